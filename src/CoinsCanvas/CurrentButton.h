@@ -1,0 +1,11 @@
+#pragma once
+// Remembers where the last reward button was (start of the coin fly-in).
+#include "platform/Engine.h"
+
+class CurrentButton : public Behaviour {
+ public:
+  static Ref<CurrentButton> Instance;
+  Ref<GameObject> SelectedButton;
+  Vector3 currentButton;
+  void UpdateSelectedButton();
+};

@@ -1,0 +1,68 @@
+#include "app/GameApp.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/serialize/SceneLoader.h"
+#include "platform/core/ProcessState.h"
+
+#ifndef TRUCK_SOURCE_DIR
+#define TRUCK_SOURCE_DIR "."
+#endif
+
+namespace {
+const Engine::SceneEntry kScenes[] = {
+    {"startup", "scenes/startup.json"},
+    {"menu", "scenes/menu.json"},
+    {"gameplay", "scenes/gameplay.json"},
+};
+}
+
+namespace GameApp {
+
+std::string findBaseDir() {
+  namespace fs = std::filesystem;
+  if (fs::exists("scenes/startup.json") || fs::exists("scenes/menu.json")) return fs::current_path().string();
+  return TRUCK_SOURCE_DIR;
+}
+
+void resetProcessState() {
+  Engine::reset();
+  Device::reset();
+  Input::reset();
+  Log::get().clear();
+  ProcessState::resetAll();
+}
+
+void configureEngine(const GameOptions& o) {
+  SceneLoader::setBaseDir(o.baseDir);
+  Random::InitState(o.seed);
+  Engine& e = Engine::get();
+  e.setBuildScenes({std::begin(kScenes), std::end(kScenes)});
+  e.setSceneBuilder([](const std::string& file, Scene& into) { return SceneLoader::loadFile(file, into); });
+}
+
+int checkScenes(const std::string& baseDir) {
+  SceneLoader::setBaseDir(baseDir);
+  int failures = 0;
+  for (auto& s : kScenes) {
+    Scene scratch;
+    std::string err = SceneLoader::loadFile(s.file, scratch);
+    if (err.empty()) {
+      std::printf("ok    %s\n", s.file.c_str());
+    } else {
+      std::printf("ERROR %s\n", err.c_str());
+      ++failures;
+    }
+  }
+  return failures;
+}
+
+}  // namespace GameApp

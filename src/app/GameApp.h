@@ -1,0 +1,21 @@
+#pragma once
+// Start-up shared by normal play and the scenario runner: the build's scene list, the
+// scene loader, the data directory and the store.
+#include <string>
+
+struct GameOptions {
+  std::string dataDir;   // empty: the default data directory
+  std::string baseDir;   // where scenes/ lives
+  uint64_t seed = 12345;
+};
+
+namespace GameApp {
+// Finds the folder holding scenes/ (the working directory, else the source tree).
+std::string findBaseDir();
+// Fresh process state: engine, device, input, log history, class-wide values.
+void resetProcessState();
+// Installs the scene list and loader. Does not open the store.
+void configureEngine(const GameOptions& o);
+// Loads every scene file without running it; prints each error; returns the failures.
+int checkScenes(const std::string& baseDir);
+}  // namespace GameApp

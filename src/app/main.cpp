@@ -1,0 +1,62 @@
+// truckgame: plays the game, runs scenario files headless, or checks the scene files.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Runner.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace {
+void usage() {
+  std::fprintf(stderr,
+               "usage: truckgame [--data-dir DIR] [--seed N] [--fps N] [--quiet] [FILE.scn ...]\n"
+               "       truckgame --check-scenes\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  RunnerOptions opts;
+  std::vector<std::string> files;
+  bool check = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto needValue = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "truckgame: %s needs a value\n", what);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    auto number = [&](const std::string& text, const char* what, long long lo, long long hi) -> long long {
+      char* end = nullptr;
+      long long v = std::strtoll(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || v < lo || v > hi) {
+        std::fprintf(stderr, "truckgame: %s expects a whole number from %lld to %lld, got '%s'\n", what, lo, hi,
+                     text.c_str());
+        std::exit(2);
+      }
+      return v;
+    };
+    if (a == "--data-dir") opts.dataDir = needValue("--data-dir");
+    else if (a == "--seed") opts.seed = static_cast<uint64_t>(number(needValue("--seed"), "--seed", 0, 1LL << 62));
+    else if (a == "--fps") opts.fps = static_cast<int>(number(needValue("--fps"), "--fps", 1, 1000));
+    else if (a == "--quiet") opts.quiet = true;
+    else if (a == "--check-scenes") check = true;
+    else if (a == "--has-window") return 1;  // no desktop frontend in this build
+    else if (a == "--help" || a == "-h") { usage(); return 0; }
+    else if (a.size() > 2 && a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "truckgame: unknown option '%s'\n", a.c_str());
+      usage();
+      return 2;
+    } else files.push_back(a);
+  }
+  std::string base = GameApp::findBaseDir();
+  if (check) return GameApp::checkScenes(base) == 0 ? 0 : 1;
+  opts.baseDir = base;
+  if (!files.empty()) return runScenarioFiles(files, opts);
+  return playHeadless(opts);
+}

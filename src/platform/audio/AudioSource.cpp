@@ -1,0 +1,87 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/serialize/Registry.h"
+
+namespace {
+std::vector<AudioSource*>& live() {
+  static std::vector<AudioSource*> v;
+  return v;
+}
+}  // namespace
+
+AudioSource::AudioSource(const AudioSource& o)
+    : Component(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake),
+      mute(o.mute), enabled(o.enabled) {}
+
+AudioSource::~AudioSource() {
+  auto& v = live();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+const std::vector<AudioSource*>& AudioSource::all() { return live(); }
+
+void AudioSource::onWorldActiveChanged(bool active) {
+  auto& v = live();
+  if (active) {
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+    if (playOnAwake && enabled) Play();
+  } else {
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    playing_ = false;
+    oneShots_.clear();
+  }
+}
+
+void AudioSource::Play() {
+  ++playCount_;
+  if (!clip) { playing_ = false; return; }
+  playing_ = true;
+  paused_ = false;
+  position_ = 0;
+}
+
+void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
+  ++playCount_;
+  if (!c) return;
+  oneShots_.push_back({Ref<AudioClip>(c), 0.0, volumeScale});
+}
+
+void AudioSource::Pause() { if (playing_) paused_ = true; }
+void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::Stop() {
+  playing_ = false;
+  paused_ = false;
+  position_ = 0;
+}
+
+void AudioSource::advanceAll(double dt) {
+  for (AudioSource* s : live()) {
+    if (s->playing_ && !s->paused_) {
+      s->position_ += dt * s->pitch;
+      AudioClip* c = s->clip.get();
+      double len = c ? c->length : 0;
+      if (!c || s->position_ >= len) {
+        if (s->loop && len > 0) s->position_ = std::fmod(s->position_, len);
+        else { s->playing_ = false; s->position_ = 0; }
+      }
+    }
+    auto& shots = s->oneShots_;
+    for (auto& o : shots) o.position += dt;
+    shots.erase(std::remove_if(shots.begin(), shots.end(),
+                               [](const OneShot& o) { return !o.clip || o.position >= o.clip->length; }),
+                shots.end());
+  }
+}
+
+static const TypeRegistration<AudioSource> regAudio("AudioSource", [](auto& t) {
+  t.field("clip", &AudioSource::clip);
+  t.field("volume", &AudioSource::volume);
+  t.field("pitch", &AudioSource::pitch);
+  t.field("loop", &AudioSource::loop);
+  t.field("playOnAwake", &AudioSource::playOnAwake);
+  t.field("mute", &AudioSource::mute);
+  t.field("enabled", &AudioSource::enabled);
+});

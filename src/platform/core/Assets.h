@@ -1,0 +1,24 @@
+#pragma once
+// Assets a scene file declares: materials (the skies) and audio clips.
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+class Material : public Object {
+ public:
+  const char* typeName() const override { return "Material"; }
+  std::string name;
+  Color color;
+  Color horizon{1, 1, 1, 1};  // sky materials: the colour at the horizon
+};
+
+class AudioClip : public Object {
+ public:
+  const char* typeName() const override { return "AudioClip"; }
+  std::string name;
+  float length = 0;  // seconds
+  int frequency = 22050;
+  std::vector<float> samples;  // mono; empty for clips that are only timed
+};

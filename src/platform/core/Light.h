@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+// A directional (sun) or point light.
+class Light : public Component {
+ public:
+  const char* typeName() const override { return "Light"; }
+  float intensity = 1.0f;
+  Color color{1, 0.96f, 0.9f, 1};
+  bool enabled = true;
+};
+
+// What the active camera sees; the desktop renderer draws from the active one.
+class Camera : public Component {
+ public:
+  const char* typeName() const override { return "Camera"; }
+  float fieldOfView = 60.0f;
+  float nearClip = 0.3f;
+  float farClip = 3000.0f;
+  int depth = 0;  // the highest-depth camera active in the hierarchy is drawn
+  bool enabled = true;
+};

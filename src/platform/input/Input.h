@@ -1,0 +1,51 @@
+#pragma once
+// Input as scripts read it: keys pressed this frame and held, the first touch, the
+// primary mouse button and the horizontal mouse axis. Feeders (the scenario runner, the
+// desktop frontend) queue changes; they take effect when the next frame samples input.
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+enum class KeyCode {
+  None, UpArrow, DownArrow, LeftArrow, RightArrow, Space, Escape, Return, Backspace, Tab,
+  LeftShift, RightShift, LeftControl, H, L, C, M, P, R, W, A, S, D, E, F, Q, Alpha1, Alpha2, Alpha3,
+  Count
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct Input {
+  static bool GetKey(KeyCode k);
+  static bool GetKeyDown(KeyCode k);
+  static bool GetKeyUp(KeyCode k);
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static float GetAxis(const std::string& axis);  // "Mouse X", "Horizontal", "Vertical"
+  static Vector2 mousePosition();
+
+  // --- feeding (applied at the next frame's input step) ---
+  static void keyDown(KeyCode k);
+  static void keyUp(KeyCode k);
+  static void keyTap(KeyCode k);  // down in the next frame, up in the one after
+  static void touchBegin(Vector2 pos);
+  static void touchMove(Vector2 delta);
+  static void touchEnd();
+  static void mouseButton(bool down);
+  static void mouseMove(float dx);
+  static void setMousePosition(Vector2 p);
+  static void reset();
+  // Called by the engine's input step.
+  static void sampleFrame();
+  static KeyCode keyFromName(const std::string& name);  // KeyCode::None when unknown
+};

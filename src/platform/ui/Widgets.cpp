@@ -1,0 +1,88 @@
+#include "platform/ui/Widgets.h"
+
+#include <cmath>
+
+#include "platform/serialize/Registry.h"
+
+namespace {
+Ref<GameObject>& selected() {
+  static Ref<GameObject> s;
+  return s;
+}
+}  // namespace
+
+GameObject* EventSystem::currentSelectedGameObject() { return selected().get(); }
+void EventSystem::SetSelectedGameObject(GameObject* go) { selected().reset(go); }
+
+bool Button::Click() {
+  if (!gameObjectPtr() || !gameObject().activeInHierarchy() || !interactable || isDestroyed()) return false;
+  EventSystem::SetSelectedGameObject(&gameObject());
+  onClick.Invoke();
+  return true;
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+  v = Mathf::Clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  if (wholeNumbers) v = std::round(v);
+  value_ = v;
+}
+
+void Slider::setValue(float v) {
+  float before = value_;
+  SetValueWithoutNotify(v);
+  if (value_ != before) onValueChanged.Invoke(Value{static_cast<double>(value_)});
+}
+
+Rect canvasRect(const GameObject& go, float canvasW, float canvasH) {
+  auto* rt = dynamic_cast<const RectTransform*>(&go.transform());
+  Rect parent{0, 0, canvasW, canvasH};
+  if (go.parent() && dynamic_cast<const RectTransform*>(&go.parent()->transform()))
+    parent = canvasRect(*go.parent(), canvasW, canvasH);
+  if (!rt) return parent;
+  float ax0 = parent.x + parent.w * rt->anchorMin.x, ay0 = parent.y + parent.h * rt->anchorMin.y;
+  float ax1 = parent.x + parent.w * rt->anchorMax.x, ay1 = parent.y + parent.h * rt->anchorMax.y;
+  float w = (ax1 - ax0) + rt->sizeDelta.x, h = (ay1 - ay0) + rt->sizeDelta.y;
+  Vector2 p = rt->anchoredPosition();
+  // The pivot sits at the anchor reference point plus the anchored position.
+  float px = ax0 + (ax1 - ax0) * rt->pivot.x + p.x, py = ay0 + (ay1 - ay0) * rt->pivot.y + p.y;
+  return {px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};
+}
+
+static const TypeRegistration<RectTransform> regRect("RectTransform", [](auto& t) {
+  t.field("anchorMin", &RectTransform::anchorMin);
+  t.field("anchorMax", &RectTransform::anchorMax);
+  t.field("pivot", &RectTransform::pivot);
+  t.field("sizeDelta", &RectTransform::sizeDelta);
+});
+static const TypeRegistration<Image> regImage("Image", [](auto& t) {
+  t.field("enabled", &Image::enabled);
+  t.field("color", &Image::color);
+  t.field("sprite", &Image::sprite);
+  t.field("fillAmount", &Image::fillAmount);
+  t.field("filled", &Image::filled);
+});
+static const TypeRegistration<Text> regText("Text", [](auto& t) {
+  t.field("enabled", &Text::enabled);
+  t.field("color", &Text::color);
+  t.field("text", &Text::text);
+  t.field("fontSize", &Text::fontSize);
+  t.field("alignment", &Text::alignment);
+});
+static const TypeRegistration<Button> regButton("Button", [](auto& t) {
+  t.field("interactable", &Button::interactable);
+  t.field("onClick", &Button::onClick);
+});
+static const TypeRegistration<Slider> regSlider("Slider", [](auto& t) {
+  t.field("interactable", &Slider::interactable);
+  t.field("minValue", &Slider::minValue);
+  t.field("maxValue", &Slider::maxValue);
+  t.field("wholeNumbers", &Slider::wholeNumbers);
+  t.property("value", &Slider::value, &Slider::SetValueWithoutNotify);
+  t.field("onValueChanged", &Slider::onValueChanged);
+});
+static const TypeRegistration<Toggle> regToggle("Toggle", [](auto& t) {
+  t.field("interactable", &Toggle::interactable);
+  t.field("isOn", &Toggle::isOn);
+  t.field("onValueChanged", &Toggle::onValueChanged);
+});
+static const TypeRegistration<Canvas> regCanvas("Canvas", [](auto& t) { t.field("sortingOrder", &Canvas::sortingOrder); });
