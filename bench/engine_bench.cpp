@@ -1,0 +1,75 @@
+// Engine benchmarks (`./run bench`). Each benchmark sets up and tears down its own world.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/store/PlayerPrefs.h"
+
+namespace {
+
+// ---- Save store ----
+
+// A store in a fresh temporary directory, removed again at the end of the benchmark.
+class BenchStore {
+ public:
+  explicit BenchStore(benchmark::State& state) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "store-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) dir_ = tmpl;
+    std::string err = dir_.empty() ? "cannot make a temporary directory" : Store::open(dir_);
+    if (!err.empty()) state.SkipWithError(err.c_str());
+  }
+  ~BenchStore() {
+    Store::close();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  bool ok() const { return Store::isOpen(); }
+
+ private:
+  std::string dir_;
+};
+
+// The menu reads "score" three times a frame: one read from memory.
+void BM_StoreRead(benchmark::State& state) {
+  BenchStore store(state);
+  if (!store.ok()) return;
+  for (int i = 0; i < 40; ++i) PlayerPrefs::SetInt("Truck" + std::to_string(i) + "BUSS_IS_UNLOCK", i % 2);
+  PlayerPrefs::SetInt("score", 1500);
+  const std::string key = "score";
+  for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt(key));
+}
+BENCHMARK(BM_StoreRead);
+
+// One SetInt per iteration, each committed to the database. Besides the mean per repetition,
+// the counters give the median and 99th percentile of single writes.
+void BM_StoreWrite(benchmark::State& state) {
+  BenchStore store(state);
+  if (!store.ok()) return;
+  std::vector<double> micros;
+  micros.reserve(1 << 20);
+  int value = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    PlayerPrefs::SetInt("score", ++value);  // a new value each time: every write is real
+    auto t1 = std::chrono::steady_clock::now();
+    if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  if (micros.empty()) return;
+  auto at = [&](double q) {
+    auto nth = micros.begin() + static_cast<long>(q * static_cast<double>(micros.size() - 1));
+    std::nth_element(micros.begin(), nth, micros.end());
+    return *nth;
+  };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+}
+BENCHMARK(BM_StoreWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
