@@ -1,0 +1,96 @@
+#pragma once
+// The level-play controller of the gameplay scene: starts the chosen level with the chosen
+// truck, sky and control type, ends it (COMPLETE_, FAILED_), changes scenes, and answers
+// the in-level buttons.
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+class GameManager : public Behaviour {
+ public:
+  // The live controller; triggers, level scripts and the typewriter reach it through this.
+  static Ref<GameManager> _INSTGAMEMANGER;
+
+  std::vector<Ref<GameObject>> LEVLES_ALL;  // one root per level number
+  std::vector<Ref<GameObject>> CARS_ALL;    // the drivable trucks, in garage order
+  Ref<Text> _totalCoins;
+  Ref<Text> _totalCoins2;
+  int nextUnlockedLeve = 0;
+  Ref<GameObject> ENVIROMENT1;
+  Ref<GameObject> ENVIROMENT2;
+  Ref<GameObject> COMPLETE_PANEL;
+  Ref<GameObject> FAILED_PANEL;
+  Ref<GameObject> PAUSE_PANEL;
+  Ref<GameObject> indictr;  // shown for levels 0 to 5
+  Ref<GameObject> indi1;    // left indicator light
+  Ref<GameObject> indi2;    // right indicator light
+  Ref<GameObject> _loadingPanel;
+  Ref<GameObject> _tutorialPanel;
+  Ref<Transform> PlayerStartingPoint;  // found at start for levels 0 to 5
+  int LEVELS_NO = 0;                   // the level being played
+  int CARS_NO = 0;                     // the truck being driven
+  Ref<Text> MyText;                    // coins earned in this level
+  int score = 0;                       // coins earned in this scene
+  Ref<AudioSource> failedclip;         // the button click sound
+  Ref<AudioSource> horn;
+  std::vector<Ref<GameObject>> imageToToggle;  // one per truck index
+  bool indi = false;                           // shared flag of the indicator buttons
+  Ref<Material> defaultSkyBox;                 // night
+  Ref<Material> daySkyBox;
+  Ref<GameObject> _directionLight;  // carries the sun light
+  Ref<GameObject> engineButton;
+  Ref<GameObject> _backMirror;
+  float inactiveDuration = 5000;  // idle limit in seconds
+  float lastActiveTime = 0;       // real time when the player was last seen active
+  Ref<GameObject> _internetPanel;
+  std::vector<std::string> _checkPointInstructions;  // job instruction per level number
+  Ref<GameObject> _instructionsPanel;
+  Ref<Text> percentageText;
+  Ref<Image> loadingBar;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+
+  // Level end, called by the mission triggers and the level timer.
+  void COMPLETE_();
+  void FAILED_();
+  // Scene changes.
+  void Menu();
+  void RestartGame();
+  void NextLevel();
+  // Re-checks connectivity for the no-internet panel (its retry button).
+  void Restart();
+  Routine LoadSceneAsync(std::string sceneName);
+  // Starts LoadSceneAsync (what a scene event or `call` reaches).
+  void StartLoadSceneAsync(std::string sceneName);
+  void CheckSessionExpiry();
+  void SessionExpired();
+
+  // In-level buttons.
+  void GamePlayFunc(std::string btn);
+  void HornSound();
+  void click();
+  void ToogleMirror();
+  void ToggleImage();
+  void RCCUiButtons();
+  void RCCSteeringButton();
+  void RCCGyro();
+  void indileft();
+  void indiright();
+  void indiboth();
+
+  // CARS_ALL[CARS_NO], or nullptr when that entry is missing.
+  GameObject* selectedTruck() const;
+  // Freezes (kinematic) or releases the selected truck's rigid body.
+  void setTruckFrozen(bool frozen) const;
+
+ private:
+  void showLevelEndAds() const;
+  // False (and the menu or level 0 requested) when the level or truck number is unusable.
+  bool checkSelection();
+  bool selectionOk_ = true;
+};
