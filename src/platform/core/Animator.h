@@ -26,6 +26,7 @@ class Animator : public Component {
   Goal goals[4];
   Vector3 lookAtPosition;
   float lookAtWeight = 0;
+  float lookAtBodyWeight = 0, lookAtHeadWeight = 0, lookAtEyesWeight = 0, lookAtClampWeight = 0;
   int ikPasses = 0;  // IK passes run so far
 
   void SetIKPosition(AvatarIKGoal g, Vector3 p) { goals[int(g)].position = p; }
@@ -34,4 +35,11 @@ class Animator : public Component {
   void SetIKRotationWeight(AvatarIKGoal g, float w) { goals[int(g)].rotationWeight = w; }
   void SetLookAtPosition(Vector3 p) { lookAtPosition = p; }
   void SetLookAtWeight(float w) { lookAtWeight = w; }
+  void SetLookAtWeight(float w, float body, float head, float eyes, float clamp) {
+    lookAtWeight = w;
+    lookAtBodyWeight = body;
+    lookAtHeadWeight = head;
+    lookAtEyesWeight = eyes;
+    lookAtClampWeight = clamp;
+  }
 };

@@ -1,0 +1,13 @@
+#pragma once
+// Pins a figure's hands to two targets and turns its head towards a third, in the
+// animator's inverse-kinematics pass.
+#include "platform/Engine.h"
+
+class IKController : public Behaviour {
+ public:
+  Ref<Transform> LeftHand;
+  Ref<Transform> RightHand;
+  Ref<Transform> Head;
+
+  void OnAnimatorIK() override;
+};

@@ -1,0 +1,26 @@
+#include "camcontro.h"
+
+void camcontro::Start() { initialPosition = transform().position(); }
+
+void camcontro::Update() {
+  if (Input::GetKeyDown(KeyCode::RightArrow)) MoveToTarget();
+  else if (Input::GetKeyDown(KeyCode::LeftArrow)) ReturnToInitialPosition();
+}
+
+void camcontro::stepTowards(Vector3 goal) {
+  transform().setPosition(Vector3::Lerp(transform().position(), goal, moveSpeed * Time::deltaTime()));
+}
+
+void camcontro::MoveToTarget() {
+  if (targetPoint) stepTowards(targetPoint->position());
+}
+
+void camcontro::ReturnToInitialPosition() { stepTowards(initialPosition); }
+
+static const TypeRegistration<camcontro> reg("camcontro", [](auto& t) {
+  t.field("targetPoint", &camcontro::targetPoint);
+  t.field("moveSpeed", &camcontro::moveSpeed);
+  t.field("initialPosition", &camcontro::initialPosition);
+  t.method("MoveToTarget", &camcontro::MoveToTarget);
+  t.method("ReturnToInitialPosition", &camcontro::ReturnToInitialPosition);
+});

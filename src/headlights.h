@@ -1,0 +1,14 @@
+#pragma once
+// Up and down arrows brighten or dim a headlight within a range.
+#include "platform/Engine.h"
+
+class headlights : public Behaviour {
+ public:
+  Ref<Light> headlight;
+  float maxIntensity = 2;
+  float minIntensity = 0.5f;
+
+  void Update() override;
+  void IncreaseIntensity();
+  void DecreaseIntensity();
+};

@@ -1,0 +1,15 @@
+#pragma once
+// A level's time limit, counted down on screen; fails the level at zero.
+#include "platform/Engine.h"
+
+class timer : public Behaviour {
+ public:
+  float TimeLeft = 0;  // seconds left; the start value comes from the scene
+  bool TimerOn = false;
+  Ref<Text> TimerTxt;
+
+  void Start() override;
+  void Update() override;
+  // Shows currentTime + 1 s as "mm:ss".
+  void updateTimer(float currentTime);
+};
