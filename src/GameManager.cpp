@@ -3,6 +3,7 @@
 #include "AdsManager/AdsManager.h"
 #include "GameEvents.h"
 #include "MenuManager.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -300,7 +301,10 @@ void GameManager::RCCUiButtons() {}
 void GameManager::RCCSteeringButton() {}
 void GameManager::RCCGyro() {}
 
-void GameManager::setTruckFrozen(bool) const {}
+void GameManager::setTruckFrozen(bool frozen) const {
+  GameObject* truck = selectedTruck();
+  if (auto* body = truck ? truck->GetComponent<Rigidbody>() : nullptr) body->setKinematic(frozen);
+}
 
 static const TypeRegistration<GameManager> reg("GameManager", [](auto& t) {
   t.staticField("_INSTGAMEMANGER", &GameManager::_INSTGAMEMANGER);

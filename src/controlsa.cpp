@@ -1,0 +1,31 @@
+#include "controlsa.h"
+
+#include "AdsManager/AdsManager.h"
+#include "GameManager.h"
+#include "platform/physics/Collider.h"
+
+void controlsa::Start() {
+  if (auto* ads = AdsManager::instance.get()) {
+    ads->hideAllAdmobBanners();
+    ads->showAdMobBannerTopLeft();
+  }
+}
+
+void controlsa::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().CompareTag("Faieldcube")) {
+    if (auto* gm = GameManager::_INSTGAMEMANGER.get()) gm->FAILED_();
+  }
+  if (other.gameObject().CompareTag("complte")) StartCoroutine(hdhdhdely());
+}
+
+Routine controlsa::hdhdhdely() {
+  if (cam) cam->SetActive(true);
+  if (partocal) partocal->SetActive(true);
+  co_await WaitForSeconds{6};
+  if (auto* gm = GameManager::_INSTGAMEMANGER.get()) gm->COMPLETE_();
+}
+
+static const TypeRegistration<controlsa> reg("controlsa", [](auto& t) {
+  t.field("cam", &controlsa::cam);
+  t.field("partocal", &controlsa::partocal);
+});

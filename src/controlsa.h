@@ -1,0 +1,15 @@
+#pragma once
+// A second, simpler finish and fail reactor.
+#include "platform/Engine.h"
+
+class controlsa : public Behaviour {
+ public:
+  Ref<GameObject> cam;       // finish camera
+  Ref<GameObject> partocal;  // finish effect
+
+  void Start() override;
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  Routine hdhdhdely();
+};
