@@ -4,6 +4,8 @@
 #include "GameEvents.h"
 #include "MenuManager.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/PlayerCamera.h"
+#include "platform/vehicle/VehicleControls.h"
 
 namespace {
 
@@ -22,7 +24,10 @@ int selectedMode() {
 }
 
 // The vehicle controller's camera: "Home" leaves first-person view before the menu loads.
-void leaveFirstPersonCamera() {}
+void leaveFirstPersonCamera() {
+  PlayerCamera* cam = PlayerCamera::active();
+  if (cam && cam->getMode() == CameraMode::FirstPerson) cam->SetThirdPerson();
+}
 
 bool menuSceneInBuild() { return Engine::get().buildScenes().size() > 1; }
 
@@ -297,9 +302,9 @@ void GameManager::indiboth() {
   show(indi2, indi);
 }
 
-void GameManager::RCCUiButtons() {}
-void GameManager::RCCSteeringButton() {}
-void GameManager::RCCGyro() {}
+void GameManager::RCCUiButtons() { VehicleControls::setControlType(ControlType::TouchButtons); }
+void GameManager::RCCSteeringButton() { VehicleControls::setControlType(ControlType::SteeringWheel); }
+void GameManager::RCCGyro() { VehicleControls::setControlType(ControlType::Gyro); }
 
 void GameManager::setTruckFrozen(bool frozen) const {
   GameObject* truck = selectedTruck();
