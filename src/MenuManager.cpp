@@ -1,15 +1,665 @@
 #include "MenuManager.h"
 
+#include <cmath>
+
+#include "AdsManager/AdsManager.h"
+#include "CoinsCanvas/CoinsManager.h"
+#include "CoinsCanvas/CurrentButton.h"
+#include "GameEvents.h"
+
 int MenuManager::LEVELSELECTION_NO = 0;
 Ref<MenuManager> MenuManager::_INSTAMENU;
 int MenuManager::selectedModeMirror = 0;
 std::string MenuManager::skyboxPrefKeyMirror = "SkyboxIndex";
+
+namespace {
+
+AdsManager* ads() { return AdsManager::instance.get(); }
+
+void show(const Ref<GameObject>& r) {
+  if (auto* g = r.get()) g->SetActive(true);
+}
+void hide(const Ref<GameObject>& r) {
+  if (auto* g = r.get()) g->SetActive(false);
+}
+bool shown(const Ref<GameObject>& r) { return r && r->activeInHierarchy(); }
+void setInteractable(const Ref<Button>& b, bool on) {
+  if (auto* p = b.get()) p->interactable = on;
+}
+void enableImage(const Ref<Image>& i, bool on) {
+  if (auto* p = i.get()) p->enabled = on;
+}
+std::string unlockKey(const GameObject& truck) { return truck.name() + "BUSS_IS_UNLOCK"; }
+
+}  // namespace
+
+// ------------------------------------------------------------------ lifecycle
+
+void MenuManager::Awake() {
+  for (const char* key : {"STERING_C", "LEVEL_NO", "LevelsUnlockeds"})
+    if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 0);
+  for (auto& truck : BUSES)
+    if (truck && !PlayerPrefs::HasKey(unlockKey(*truck))) PlayerPrefs::SetInt(unlockKey(*truck), 0);
+  if (!PlayerPrefs::HasKey("LEVEL_IS_NEXT")) PlayerPrefs::SetInt("LEVEL_IS_NEXT", 0);
+  if (!BUSES.empty() && BUSES[0]) PlayerPrefs::SetInt(unlockKey(*BUSES[0]), 1);
+
+  isTutorial = !(PlayerPrefs::HasKey("FirstLevelCompleted") && PlayerPrefs::GetInt("FirstLevelCompleted") == 1);
+  for (auto& b : TutorialsButtons) isTutorial ? show(b) : hide(b);
+
+  int control = PlayerPrefs::GetInt("STERING_C");
+  if (control == 0 || control == 1) {
+    enableImage(ui, control == 0);
+    enableImage(stering, control == 1);
+  }
+}
+
+void MenuManager::Start() {
+  StartCoroutine(DN());
+  lastActiveTime = Time::realtimeSinceStartup();
+  if (isTutorial) StartCoroutine(Tutorial());
+  hide(menumuci);
+  Time::setTimeScale(1);
+  if (!_INSTAMENU) {
+    _INSTAMENU = this;
+    selectedModeMirror = _selectedMode;
+    skyboxPrefKeyMirror = SkyboxPrefKey;
+  }
+  if (auto* a = ads()) a->showAdMobBannerTopLeft();
+  showCoinTexts();
+  UpdateSettingsUI();
+}
+
+void MenuManager::Update() {
+  if (Application::internetReachability() == NetworkReachability::NotReachable) {
+    Debug::Log("No internet connection available.");
+    if (!shown(_internetPanel)) show(_internetPanel);
+  }
+  showCoinTexts();
+}
+
+void MenuManager::showCoinTexts() {
+  for (auto* t : {&BUSCASH_TEXT, &BUSCASH_TEXT2, &Price_Text1})
+    if (auto* text = t->get()) text->text = std::to_string(PlayerPrefs::GetInt("score"));
+}
+
+void MenuManager::Restart() {
+  if (Application::internetReachability() != NetworkReachability::NotReachable) hide(_internetPanel);
+  else if (!shown(_internetPanel)) show(_internetPanel);
+}
+
+void MenuManager::ani() {
+  click();
+  show(MENU_PANEL);
+  show(menumuci);
+  hide(okpanel);
+  hide(particals);
+  show(particals2);
+  if (auto* a = ads()) a->showAdmobInterstitial();
+}
+
+// ------------------------------------------------------------------ the dispatcher
+
+const MenuManager::Command MenuManager::kCommands[] = {
+    {"Play", true, &MenuManager::cmdPlay},
+    {"RateUs", true, &MenuManager::cmdRateUs},
+    {"brisoads", true, &MenuManager::cmdBrisoads},
+    {"kelvandds", true, &MenuManager::cmdKelvandds},
+    {"ostrelads", true, &MenuManager::cmdOstrelads},
+    {"moregame", true, &MenuManager::cmdMoregame},
+    {"PrivacyPolicy", true, &MenuManager::cmdPrivacyPolicy},
+    {"Exit", true, &MenuManager::cmdExit},
+    {"BacktoMood", true, &MenuManager::cmdBacktoMood},
+    {"Backtocarsel", true, &MenuManager::cmdBacktocarsel},
+    {"MOOD1", true, &MenuManager::cmdMood1},
+    {"MOOD2", true, &MenuManager::cmdMood2},
+    {"Next", true, &MenuManager::cmdNext},
+    {"more", true, &MenuManager::cmdMore},
+    {"Back", true, &MenuManager::cmdBack},
+    {"BackmodeslectiontoCar", true, &MenuManager::cmdBackmodeslectiontoCar},
+    {"backtolevletocar", true, &MenuManager::cmdBacktolevletocar},
+    {"No", true, &MenuManager::cmdNo},
+    {"Yes", true, &MenuManager::cmdYes},
+    {"SETTING_PANEL", true, &MenuManager::cmdSettingPanel},
+    {"SETTING_PANELoff", true, &MenuManager::cmdSettingPanelOff},
+    {"garage", true, &MenuManager::cmdGarage},
+    {"Skip", true, &MenuManager::cmdSkip},
+    {"Back_Garage_To_Level", false, &MenuManager::cmdBackGarageToLevel},
+    {"View", true, &MenuManager::cmdView},
+    {"unviewView", true, &MenuManager::cmdUnviewView},
+    {"NightMode", true, &MenuManager::cmdNightMode},
+    {"DayMode", true, &MenuManager::cmdDayMode},
+    {"Day_Night_To_Truck", true, &MenuManager::cmdDayNightToTruck},
+};
+
+void MenuManager::MenuFunction(std::string Btn) {
+  mode = Btn;
+  if (auto* g = GameEvents::instance.get()) g->LogPanelOpenEvent(Btn);
+  for (const auto& c : kCommands) {
+    if (Btn != c.name) continue;
+    if (c.click) click();
+    (this->*c.run)();
+    return;
+  }
+}
+
+void MenuManager::click() {
+  if (auto* s = myclip.get()) s->Play();
+}
+
+void MenuManager::openPage(const std::string& address) {
+  Application::OpenURL(address);
+  if (auto* a = ads()) a->ShowAdmobAppOpenAd();
+}
+
+void MenuManager::showBannerChange() {
+  if (auto* a = ads()) {
+    a->hideAdmobBottomLeftBanner();
+    a->showAdMobRectangleBannerBottomLeft();
+    a->showAdmobInterstitial();
+  }
+}
+
+void MenuManager::setMode(int m) {
+  _selectedMode = m;
+  if (_INSTAMENU.get() == this) selectedModeMirror = m;
+}
+
+void MenuManager::cmdPlay() {
+  hide(MENU_PANEL);
+  show(MOOD_SELECTION_PANEL);
+}
+void MenuManager::cmdRateUs() { openPage(RateUsLink); }
+void MenuManager::cmdBrisoads() { openPage(brisoadsLink); }
+void MenuManager::cmdKelvandds() { openPage(kelvanddsLink); }
+void MenuManager::cmdOstrelads() { openPage(ostreladsLink); }
+void MenuManager::cmdMoregame() { openPage(moregameLink); }
+void MenuManager::cmdPrivacyPolicy() { openPage(PrivacyPolicyLink); }
+void MenuManager::cmdExit() {
+  show(EXIT_PANEL);
+  showBannerChange();
+}
+void MenuManager::cmdBacktoMood() {
+  show(LOADING_PANEL);
+  StartCoroutine(LoadingDelay2());
+}
+void MenuManager::cmdBacktocarsel() {
+  show(CAR_SELECTION_PANEL);
+  hide(MOOD_SELECTION_PANEL);
+}
+void MenuManager::cmdMood1() {
+  _selectedPanel = "MOOD1";
+  setMode(1);
+  if (auto* a = ads()) a->showAdmobInterstitial();
+  StartCoroutine(LoadingDelay1());
+}
+void MenuManager::cmdMood2() {
+  setMode(2);
+  if (PlayerPrefs::GetInt("LevelsUnlockeds") >= 3) {
+    show(LOADING_PANEL);
+    StartCoroutine(DirectModeToGamePlay());
+    show(LEVEL_SELECTION_PANEL2);
+    hide(CAR_SELECTION_PANEL);
+    hide(MOOD_SELECTION_PANEL);
+  } else {
+    show(_unLockedModePanel);
+  }
+}
+void MenuManager::cmdNext() {
+  hide(CAR_SELECTION_PANEL);
+  show(LEVEL_SELECTION_PANEL1);
+}
+void MenuManager::cmdMore() { Application::OpenURL(""); }
+void MenuManager::cmdBack() {
+  hide(LEVEL_SELECTION_PANEL1);
+  show(CAR_SELECTION_PANEL);
+  BUSS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
+  if (auto* t = truckOnDisplay()) t->SetActive(true);
+}
+void MenuManager::cmdBackmodeslectiontoCar() {
+  hide(CAR_SELECTION_PANEL);
+  show(MENU_PANEL);
+  if (auto* t = truckOnDisplay()) t->SetActive(false);
+  hide(cub3);
+  hide(MOOD_SELECTION_PANEL);
+}
+void MenuManager::cmdBacktolevletocar() {
+  show(CAR_SELECTION_PANEL);
+  hide(LEVEL_SELECTION_PANEL1);
+}
+void MenuManager::cmdNo() { hide(EXIT_PANEL); }
+void MenuManager::cmdYes() {
+  // Everything written so far is made durable before the app goes.
+  PlayerPrefs::Save();
+  Application::Quit();
+}
+void MenuManager::cmdSettingPanel() {
+  if (auto* t = truckOnDisplay()) t->SetActive(false);
+  show(SETTING_PANEL);
+  hide(MENU_PANEL);
+  showBannerChange();
+}
+void MenuManager::cmdSettingPanelOff() {
+  if (shown(CAR_SELECTION_PANEL))
+    if (auto* t = truckOnDisplay()) t->SetActive(true);
+  hide(SETTING_PANEL);
+  show(MENU_PANEL);
+  if (auto* a = ads()) a->hideAdmobBottomLeftBanner();
+}
+void MenuManager::cmdGarage() {
+  show(boat);
+  show(cub3);
+  StartCoroutine(pdelay());
+  CarSelection();
+  show(_skipButton);
+}
+void MenuManager::cmdSkip() {
+  auto* a = ads();
+  if (!a) return;
+  a->showAdmobInterstitial();
+  SkipCutScene();
+  CarSelection();
+}
+void MenuManager::cmdBackGarageToLevel() {
+  hide(CAR_SELECTION_PANEL);
+  show(LOADING_PANEL);
+  StartCoroutine(LoadingDelay3());
+  if (auto* t = truckOnDisplay()) t->SetActive(false);
+}
+void MenuManager::cmdView() {
+  static const char* const flags[] = {"truck", "truck2", "truck3"};
+  const Ref<GameObject>* buses[] = {&bus1, &bus2, &bus3};
+  if (BUSS_NO < 0 || BUSS_NO > 2) return;
+  if (auto* bus = buses[BUSS_NO]->get())
+    if (auto* anim = bus->GetComponent<Animator>()) anim->SetBool(flags[BUSS_NO], true);
+}
+void MenuManager::cmdUnviewView() {}
+void MenuManager::cmdNightMode() { chooseLighting(0); }
+void MenuManager::cmdDayMode() { chooseLighting(1); }
+void MenuManager::cmdDayNightToTruck() {
+  hide(day_night_Selection);
+  show(LOADING_PANEL);
+  StartCoroutine(Day_Night_SlectionToTruckSel());
+}
+
+// ------------------------------------------------------------------ mode, level and lighting
+
+void MenuManager::chooseLighting(int value) {
+  hide(day_night_Selection);
+  show(LOADING_PANEL);
+  Invoke("Day_Night_Selection", 1);
+  PlayerPrefs::SetInt(SkyboxPrefKey, value);
+  PlayerPrefs::Save();
+}
+
+void MenuManager::Levels(int Carno) {
+  click();
+  LEVELSELECTION_NO = Carno;
+  PlayerPrefs::SetInt("LEVEL_NO", Carno);
+  hide(LEVEL_SELECTION_PANEL1);
+  if (Carno == 6 && mode != "MOOD1") {
+    if (PlayerPrefs::GetInt("LevelsUnlockeds") >= 3) {
+      show(LOADING_PANEL);
+      Invoke("Day_Night_Selection", 1);
+    } else {
+      show(_unLockedModePanel);
+    }
+  } else {
+    show(LOADING_PANEL);
+    StartCoroutine(DirectlevelToTruckSelection());
+  }
+  if (auto* g = GameEvents::instance.get()) g->LogLevel(LEVELSELECTION_NO);
+}
+
+void MenuManager::Day_Night_Selection() {
+  if (!isTutorial) showBannerChange();
+  abc();
+}
+
+void MenuManager::abc() { SceneManager::LoadScene(2); }
+
+// ------------------------------------------------------------------ garage
+
+GameObject* MenuManager::truckOnDisplay() {
+  if (BUSS_NO < 0 || BUSS_NO >= static_cast<int>(BUSES.size())) {
+    Debug::LogError("MenuManager: truck index " + std::to_string(BUSS_NO) + " is outside BUSES (" +
+                    std::to_string(BUSES.size()) + " trucks)");
+    return nullptr;
+  }
+  return BUSES[BUSS_NO].get();
+}
+
+void MenuManager::showTruckState() {
+  auto* truck = truckOnDisplay();
+  if (!truck) return;
+  int owned = PlayerPrefs::GetInt(unlockKey(*truck));
+  if (owned == 1) {
+    setInteractable(BUS_SELLECT, true);
+    hide(CAR_SELL_TEXT);
+    if (BUY_BUSS) BUY_BUSS->gameObject().SetActive(false);
+  } else if (owned == 0) {
+    show(CAR_SELL_TEXT);
+    if (PRICE_TEXT && BUSS_NO < static_cast<int>(BUS_PRICE.size())) PRICE_TEXT->text = BUS_PRICE[BUSS_NO];
+    setInteractable(BUS_SELLECT, false);
+    if (BUY_BUSS) BUY_BUSS->gameObject().SetActive(true);
+  }
+}
+
+void MenuManager::CarSelection() {
+  click();
+  BUSS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
+  if (auto* t = truckOnDisplay()) t->SetActive(true);
+  showTruckState();
+}
+
+void MenuManager::ArrowFunction(std::string btn) {
+  if (btn != "Left" && btn != "Right") return;
+  click();
+  if (auto* t = truckOnDisplay()) t->SetActive(false);
+  int count = static_cast<int>(BUSES.size());
+  if (btn == "Left") BUSS_NO = BUSS_NO - 1 < 0 ? count - 1 : BUSS_NO - 1;
+  else BUSS_NO = BUSS_NO + 1 >= count ? 0 : BUSS_NO + 1;
+  if (auto* t = truckOnDisplay()) t->SetActive(true);
+  showTruckState();
+}
+
+void MenuManager::Selection1(std::string btn) {
+  if (btn == "select") {
+    click();
+    _selectedPanel = "select";
+    hide(CAR_SELECTION_PANEL);
+    if (auto* a = ads()) a->showAdmobInterstitial();
+    auto* truck = truckOnDisplay();
+    if (truck && PlayerPrefs::GetInt(unlockKey(*truck)) == 1) {
+      PlayerPrefs::SetInt("CAR_SELECTION_", BUSS_NO);
+      StartCoroutine(Loading());
+    }
+    if (truck) truck->SetActive(false);
+  } else if (btn == "Buy") {
+    click();
+    auto* truck = truckOnDisplay();
+    if (!truck) return;
+    int price = BUSS_NO < static_cast<int>(BUS_PRICE2.size()) ? BUS_PRICE2[BUSS_NO] : 0;
+    bool owned = PlayerPrefs::GetInt(unlockKey(*truck)) == 1;
+    int score = PlayerPrefs::GetInt("score");
+    // An owned truck is never sold twice: its press is refused like a purchase that fails.
+    if (!owned && score >= price) {
+      PlayerPrefs::SetInt("score", score - price);
+      PlayerPrefs::SetInt(unlockKey(*truck), 1);
+      setInteractable(BUS_SELLECT, true);
+      if (BUY_BUSS) BUY_BUSS->gameObject().SetActive(false);
+    } else {
+      truck->SetActive(false);
+      show(notEnoughCoins);
+    }
+  } else if (btn == "CancelNotEnough") {
+    if (auto* t = truckOnDisplay()) t->SetActive(true);
+    hide(notEnoughCoins);
+  }
+}
+
+// ------------------------------------------------------------------ timed transitions
+
+Routine MenuManager::TimedLoading(float holdSeconds, Step finalStep) {
+  const float loadingTime = 2;
+  float elapsed = 0;
+  do {
+    elapsed += Time::deltaTime();
+    float progress = Mathf::Clamp01(elapsed / loadingTime);
+    if (percentageText) percentageText->text = std::to_string(Mathf::RoundToInt(progress * 100)) + "%";
+    if (loadingBar) loadingBar->fillAmount = progress;
+    co_await NextFrame{};
+  } while (elapsed < loadingTime);
+  co_await WaitForSeconds{holdSeconds};
+  (this->*finalStep)();
+}
+
+Routine MenuManager::LoadingDelay1() { return TimedLoading(5, &MenuManager::toModeOneLevels); }
+Routine MenuManager::LoadingDelay2() { return TimedLoading(5, &MenuManager::toModeSelection); }
+Routine MenuManager::LoadingDelay3() { return TimedLoading(5, &MenuManager::toLevelsFromGarage); }
+Routine MenuManager::Loading() { return TimedLoading(2, &MenuManager::toLighting); }
+Routine MenuManager::DirectlevelToTruckSelection() { return TimedLoading(2, &MenuManager::toGarage); }
+Routine MenuManager::DirectModeToGamePlay() { return TimedLoading(5, &MenuManager::toGameplay); }
+Routine MenuManager::Day_Night_SlectionToTruckSel() { return TimedLoading(5, &MenuManager::toGarage); }
+
+void MenuManager::toModeOneLevels() {
+  hide(LOADING_PANEL);
+  show(LEVEL_SELECTION_PANEL1);
+  hide(CAR_SELECTION_PANEL);
+  hide(MOOD_SELECTION_PANEL);
+}
+void MenuManager::toModeSelection() {
+  hide(LOADING_PANEL);
+  hide(LEVEL_SELECTION_PANEL1);
+  hide(LEVEL_SELECTION_PANEL2);
+  show(MOOD_SELECTION_PANEL);
+}
+void MenuManager::toLevelsFromGarage() {
+  hide(LOADING_PANEL);
+  show(LEVEL_SELECTION_PANEL1);
+}
+void MenuManager::toLighting() {
+  hide(LOADING_PANEL);
+  show(day_night_Selection);
+}
+void MenuManager::toGarage() {
+  hide(LOADING_PANEL);
+  show(CAR_SELECTION_PANEL);
+  if (auto* t = truckOnDisplay()) t->SetActive(true);
+}
+void MenuManager::toGameplay() {
+  hide(LOADING_PANEL);
+  Day_Night_Selection();
+}
+
+Routine MenuManager::DN() {
+  show(fstbtn);
+  co_await WaitForSeconds{5};
+  show(SCNDBTN);
+  hide(fstbtn);
+}
+
+Routine MenuManager::pdelay() {
+  hide(MENU_PANEL);
+  co_await WaitForSeconds{20};
+  show(CAR_SELECTION_PANEL);
+  hide(MENU_PANEL);
+  hide(boat);
+  hide(_skipButton);
+}
+
+void MenuManager::SkipCutScene() {
+  hide(MENU_PANEL);
+  show(CAR_SELECTION_PANEL);
+  hide(boat);
+}
+
+// ------------------------------------------------------------------ settings
+
+void MenuManager::UpdateSettingsUI() {
+  if (control_Counter != 0 && control_Counter != 1) return;
+  bool wheel = control_Counter == 1;
+  enableImage(stering, wheel);
+  enableImage(ui, !wheel);
+  setInteractable(next, !wheel);
+  setInteractable(previous, wheel);
+  PlayerPrefs::SetInt("STERING_C", control_Counter);
+}
+
+void MenuManager::ControlsShifterNext() {
+  int before = control_Counter++;
+  if (before == 0) setInteractable(next, false);
+  if (control_Counter >= 2) {
+    control_Counter = 0;
+    setInteractable(next, true);
+    setInteractable(previous, false);
+  }
+  UpdateSettingsUI();
+}
+
+void MenuManager::ControlsShifterPrvious() {
+  --control_Counter;
+  if (control_Counter == 0) setInteractable(previous, false);
+  if (control_Counter >= 1) {
+    control_Counter = 1;
+    setInteractable(next, false);
+    setInteractable(previous, true);
+  }
+  UpdateSettingsUI();
+}
+
+// ------------------------------------------------------------------ tutorial and idle check
+
+Routine MenuManager::Tutorial() {
+  Debug::Log("Enter key to be pressed Waiting for the ...");
+  StartCoroutine(ShakeTutorialButtons());
+  co_await WaitUntil{[this] { return !isTutorial; }};
+}
+
+Routine MenuManager::ShakeTutorialButtons() {
+  struct Shaken { Ref<Transform> t; Vector3 position; Quaternion rotation; };
+  std::vector<Shaken> buttons;
+  for (auto& b : TutorialsButtons)
+    if (b)
+      if (auto* rect = dynamic_cast<RectTransform*>(&b->transform()))
+        buttons.push_back({Ref<Transform>(rect), rect->localPosition(), rect->localRotation()});
+  float elapsed = 0;
+  while (elapsed < shakeDuration) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      float y = shakeMagnitude * std::cos(5 * (elapsed - shakeDelay * static_cast<float>(i)));
+      if (auto* t = buttons[i].t.get()) t->setLocalPosition(buttons[i].position + Vector3{0, y, 0});
+    }
+    elapsed += Time::deltaTime();
+    co_await NextFrame{};
+  }
+  for (auto& b : buttons) {
+    if (auto* t = b.t.get()) {
+      t->setLocalPosition(b.position);
+      t->setLocalRotation(b.rotation);
+    }
+  }
+}
+
+void MenuManager::OnApplicationPause(bool paused) {
+  if (paused) lastActiveTime = Time::realtimeSinceStartup();
+  else CheckSessionExpiry();
+}
+
+void MenuManager::OnApplicationFocus(bool focused) {
+  if (focused) CheckSessionExpiry();
+}
+
+void MenuManager::CheckSessionExpiry() {
+  float now = Time::realtimeSinceStartup();
+  if (now - lastActiveTime >= inactiveDuration) SessionExpired();
+  else lastActiveTime = now;
+}
+
+void MenuManager::SessionExpired() { Debug::Log("Session expired due to inactivity."); }
+
+// ------------------------------------------------------------------ free coins
+
+void MenuManager::FreeCoins() {
+  Debug::Log("FreeCoins called");
+  auto* a = ads();
+  if (!a) {
+    Debug::LogError("AdsManager instance is null");
+    return;
+  }
+  a->showAdmobInterstitial();
+  payReward();
+}
+
+void MenuManager::GiveReward() { payReward(); }
+
+void MenuManager::payReward() {
+  // Without a coin counter or a button record the coins are still paid, only not shown flying.
+  auto* counter = CoinsManager::instance.get();
+  auto* button = CurrentButton::Instance.get();
+  if (counter && button) counter->AddCoins(button->currentButton, 500);
+  PlayerPrefs::SetInt("score", PlayerPrefs::GetInt("score") + 500);
+}
+
 
 static const TypeRegistration<MenuManager> reg("MenuManager", [](auto& t) {
   t.staticField("LEVELSELECTION_NO", &MenuManager::LEVELSELECTION_NO);
   t.staticField("_INSTAMENU", &MenuManager::_INSTAMENU);
   t.staticField("selectedModeMirror", &MenuManager::selectedModeMirror);
   t.staticField("skyboxPrefKeyMirror", &MenuManager::skyboxPrefKeyMirror);
-  t.field("_selectedMode", &MenuManager::_selectedMode);
+  t.field("MENU_PANEL", &MenuManager::MENU_PANEL);
+  t.field("CAR_SELECTION_PANEL", &MenuManager::CAR_SELECTION_PANEL);
+  t.field("MOOD_SELECTION_PANEL", &MenuManager::MOOD_SELECTION_PANEL);
+  t.field("menumuci", &MenuManager::menumuci);
+  t.field("cub3", &MenuManager::cub3);
+  t.field("okpanel", &MenuManager::okpanel);
+  t.field("SCNDBTN", &MenuManager::SCNDBTN);
+  t.field("fstbtn", &MenuManager::fstbtn);
+  t.field("boat", &MenuManager::boat);
+  t.field("bus1", &MenuManager::bus1);
+  t.field("bus2", &MenuManager::bus2);
+  t.field("bus3", &MenuManager::bus3);
+  t.field("particals", &MenuManager::particals);
+  t.field("particals2", &MenuManager::particals2);
+  t.field("LEVEL_SELECTION_PANEL1", &MenuManager::LEVEL_SELECTION_PANEL1);
+  t.field("LEVEL_SELECTION_PANEL2", &MenuManager::LEVEL_SELECTION_PANEL2);
+  t.field("LOADING_PANEL", &MenuManager::LOADING_PANEL);
+  t.field("EXIT_PANEL", &MenuManager::EXIT_PANEL);
+  t.field("SETTING_PANEL", &MenuManager::SETTING_PANEL);
+  t.field("day_night_Selection", &MenuManager::day_night_Selection);
+  t.field("notEnoughCoins", &MenuManager::notEnoughCoins);
+  t.field("_unLockedModePanel", &MenuManager::_unLockedModePanel);
+  t.field("BUS_PRICE", &MenuManager::BUS_PRICE);
+  t.field("BUSCASH_TEXT", &MenuManager::BUSCASH_TEXT);
+  t.field("PRICE_TEXT", &MenuManager::PRICE_TEXT);
+  t.field("BUSCASH_TEXT2", &MenuManager::BUSCASH_TEXT2);
+  t.field("Price_Text1", &MenuManager::Price_Text1);
+  t.field("BUSES", &MenuManager::BUSES);
+  t.field("BUS_PRICE2", &MenuManager::BUS_PRICE2);
+  t.field("BUS_SELLECT", &MenuManager::BUS_SELLECT);
+  t.field("BUY_BUSS", &MenuManager::BUY_BUSS);
+  t.field("CAR_SELL_TEXT", &MenuManager::CAR_SELL_TEXT);
+  t.field("BUSS_NO", &MenuManager::BUSS_NO);
+  t.field("myclip", &MenuManager::myclip);
   t.field("SkyboxPrefKey", &MenuManager::SkyboxPrefKey);
+  t.field("isTutorial", &MenuManager::isTutorial);
+  t.field("TutorialsButtons", &MenuManager::TutorialsButtons);
+  t.field("shakeDuration", &MenuManager::shakeDuration);
+  t.field("shakeMagnitude", &MenuManager::shakeMagnitude);
+  t.field("shakeDelay", &MenuManager::shakeDelay);
+  t.field("_selectedMode", &MenuManager::_selectedMode);
+  t.field("_selectedPanel", &MenuManager::_selectedPanel);
+  t.field("mode", &MenuManager::mode);
+  t.field("inactiveDuration", &MenuManager::inactiveDuration);
+  t.field("lastActiveTime", &MenuManager::lastActiveTime);
+  t.field("_internetPanel", &MenuManager::_internetPanel);
+  t.field("_skipButton", &MenuManager::_skipButton);
+  t.field("percentageText", &MenuManager::percentageText);
+  t.field("loadingBar", &MenuManager::loadingBar);
+  t.field("ui", &MenuManager::ui);
+  t.field("stering", &MenuManager::stering);
+  t.field("next", &MenuManager::next);
+  t.field("previous", &MenuManager::previous);
+  t.field("control_Counter", &MenuManager::control_Counter);
+  t.field("RateUsLink", &MenuManager::RateUsLink);
+  t.field("brisoadsLink", &MenuManager::brisoadsLink);
+  t.field("kelvanddsLink", &MenuManager::kelvanddsLink);
+  t.field("ostreladsLink", &MenuManager::ostreladsLink);
+  t.field("moregameLink", &MenuManager::moregameLink);
+  t.field("PrivacyPolicyLink", &MenuManager::PrivacyPolicyLink);
+  t.method("MenuFunction", &MenuManager::MenuFunction);
+  t.method("Levels", &MenuManager::Levels);
+  t.method("ArrowFunction", &MenuManager::ArrowFunction);
+  t.method("Selection1", &MenuManager::Selection1);
+  t.method("CarSelection", &MenuManager::CarSelection);
+  t.method("ani", &MenuManager::ani);
+  t.method("Restart", &MenuManager::Restart);
+  t.method("FreeCoins", &MenuManager::FreeCoins);
+  t.method("GiveReward", &MenuManager::GiveReward);
+  t.method("ControlsShifterNext", &MenuManager::ControlsShifterNext);
+  t.method("ControlsShifterPrvious", &MenuManager::ControlsShifterPrvious);
+  t.method("UpdateSettingsUI", &MenuManager::UpdateSettingsUI);
+  t.method("Day_Night_Selection", &MenuManager::Day_Night_Selection);
+  t.method("abc", &MenuManager::abc);
+  t.method("SkipCutScene", &MenuManager::SkipCutScene);
+  t.method("CheckSessionExpiry", &MenuManager::CheckSessionExpiry);
+  t.method("SessionExpired", &MenuManager::SessionExpired);
 });

@@ -1,12 +1,25 @@
-// Placeholder until the garage issue lands.
 #include "CoinsCanvas/CurrentButton.h"
 
 Ref<CurrentButton> CurrentButton::Instance;
 
-void CurrentButton::UpdateSelectedButton() {}
+void CurrentButton::Awake() {
+  if (!Instance) Instance = this;
+}
+
+void CurrentButton::UpdateSelectedButton() {
+  GameObject* selected = EventSystem::currentSelectedGameObject();
+  if (!selected) {
+    Debug::LogError("No button is currently selected.");
+    return;
+  }
+  SelectedButton = selected;
+  currentButton = selected->transform().position();
+  Debug::Log("Selected Button: " + selected->name());
+}
 
 static const TypeRegistration<CurrentButton> reg("CurrentButton", [](auto& t) {
   t.staticField("Instance", &CurrentButton::Instance);
   t.field("SelectedButton", &CurrentButton::SelectedButton);
+  t.field("currentButton", &CurrentButton::currentButton);
   t.method("UpdateSelectedButton", &CurrentButton::UpdateSelectedButton);
 });

@@ -6,6 +6,8 @@ class CurrentButton : public Behaviour {
  public:
   static Ref<CurrentButton> Instance;
   Ref<GameObject> SelectedButton;
-  Vector3 currentButton;
+  Vector3 currentButton;  // world position of SelectedButton when it was recorded
+
+  void Awake() override;
   void UpdateSelectedButton();
 };

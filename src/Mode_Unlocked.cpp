@@ -1,0 +1,11 @@
+#include "Mode_Unlocked.h"
+
+void Mode_Unlocked::Start() {
+  if (transform().childCount() < 1) {
+    Debug::LogError("Mode_Unlocked on " + gameObject().path() + ": needs its lock badge as child 0");
+    return;
+  }
+  transform().GetChild(0)->gameObject().SetActive(PlayerPrefs::GetInt("LevelsUnlockeds") < 3);
+}
+
+static const TypeRegistration<Mode_Unlocked> reg("Mode_Unlocked", [](auto&) {});

@@ -1,0 +1,8 @@
+#pragma once
+// The lock badge of mode 2 (its child 0), shown while fewer than three levels are open.
+#include "platform/Engine.h"
+
+class Mode_Unlocked : public Behaviour {
+ public:
+  void Start() override;
+};

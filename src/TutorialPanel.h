@@ -1,0 +1,13 @@
+#pragma once
+// Brings a tutorial panel, its pointing hand and the accelerator highlight back two seconds
+// after the object carrying this component was hidden.
+#include "platform/Engine.h"
+
+class TutorialPanel : public Behaviour {
+ public:
+  Ref<GameObject> _tutorialPanel;
+  Ref<GameObject> gasHand;
+  Ref<GameObject> gas;
+  void OnDisable() override;
+  void TutorialPanelOpen();
+};
