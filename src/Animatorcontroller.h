@@ -1,0 +1,11 @@
+#pragma once
+// Stops an animation in its current pose 2.5 s (scaled time) after its object starts.
+#include "platform/Engine.h"
+
+class Animatorcontroller : public Behaviour {
+ public:
+  Ref<Animator> animator;
+
+  void Start() override;
+  void DisableAnimator();
+};

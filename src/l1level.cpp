@@ -1,0 +1,52 @@
+#include "l1level.h"
+
+#include "LevelScriptSteps.h"
+
+using namespace LevelScriptSteps;
+
+namespace {
+constexpr Placement kHandOver{-165.5f, {152.55f, 23.543f, -2712.76f}};
+}
+
+static const TypeRegistration<l1level> reg("l1level", [](auto& t) {
+  t.field("fadin", &l1level::fadin);
+  t.field("rcccam", &l1level::rcccam);
+  t.field("joystcikoff", &l1level::joystcikoff);
+  t.field("woodinground", &l1level::woodinground);
+  t.field("dummytruck", &l1level::dummytruck);
+  t.field("woodintruck1", &l1level::woodintruck1);
+  t.field("woodintruck2", &l1level::woodintruck2);
+  t.field("woodintruck3", &l1level::woodintruck3);
+  t.field("cube", &l1level::cube);
+  t.field("canvas", &l1level::canvas);
+  t.field("STARTINGOBJ", &l1level::STARTINGOBJ);
+  t.field("movingLeft", &l1level::movingLeft);
+});
+
+void l1level::Start() {
+  Debug::Log("StartingObject" + name());
+  ShowDrivableTruck(false);
+  ShowDisplayTruck(dummytruck, true);
+  BannerReset();
+}
+
+void l1level::OnTriggerEnter(Collider& other) {
+  if (IsPlayer(other)) StartCoroutine(delayfirst());
+}
+
+Routine l1level::delayfirst() {
+  Show(fadin);
+  co_await WaitForSeconds{4};
+  Show(rcccam);
+  Hide(joystcikoff, woodinground);
+  ShowDisplayTruck(dummytruck, false);
+  ShowCargo(woodintruck1, woodintruck2, woodintruck3);
+  Hide(fadin);
+  co_await WaitForSeconds{1};
+  Hide(cube);
+  Show(canvas, STARTINGOBJ);
+  ChangeDirection();
+  ShowDrivableTruck(true);
+}
+
+void l1level::ChangeDirection() { Place(movingLeft, kHandOver); }

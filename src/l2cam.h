@@ -1,0 +1,16 @@
+#pragma once
+// Level intro: one animated camera shot, then the third-person view.
+#include "platform/Engine.h"
+
+class l2cam : public Behaviour {
+ public:
+  Ref<GameObject> camanimation1;
+  Ref<GameObject> thirdperson;
+
+  void Start() override;
+  // Ends the shot at once; the intro routine runs on and finds the view already handed over.
+  void SkipCutScene();
+
+ private:
+  Routine delay1();
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Level intro: one animated camera shot, then the third-person view.
+#include "platform/Engine.h"
+
+class newl6 : public Behaviour {
+ public:
+  Ref<GameObject> camanim;
+  Ref<GameObject> thirdpersoin;
+
+  void Start() override;
+  void SkipCutScene();
+
+ private:
+  Routine delalalla();
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Spins its object at a constant rate about its own axes.
+#include "platform/Engine.h"
+
+class rot : public Behaviour {
+ public:
+  // Degrees per second about the object's own x, y and z axes.
+  Vector3 RotateAmount;
+
+  void Update() override;
+};
