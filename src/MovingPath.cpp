@@ -1,5 +1,24 @@
 #include "MovingPath.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The rotation looking along `dir` with world up, as Quaternion::LookRotation gives it, built
+// from half angles of yaw and pitch without trigonometry: followers turn every frame.
+Quaternion lookAlong(Vector3 dir) {
+  const float len = dir.magnitude();
+  const float h = std::sqrt(dir.x * dir.x + dir.z * dir.z) / len;  // cos pitch
+  if (h < 1e-4f) return Quaternion::LookRotation(dir);                 // straight up or down
+  const float cosYaw = dir.z / (h * len), sinYaw = dir.x / (h * len), sinPitch = -dir.y / len;
+  const float cy = std::sqrt(std::max(0.0f, (1 + cosYaw) * 0.5f));
+  const float sy = std::copysign(std::sqrt(std::max(0.0f, (1 - cosYaw) * 0.5f)), sinYaw);
+  const float cx = std::sqrt(std::max(0.0f, (1 + h) * 0.5f));
+  const float sx = std::copysign(std::sqrt(std::max(0.0f, (1 - h) * 0.5f)), sinPitch);
+  return {cy * sx, sy * cx, -sy * sx, cy * cx};  // yaw about y, then pitch about x
+}
+}  // namespace
+
 static const TypeRegistration<MovingPath> reg("MovingPath", [](auto& t) {
   t.field("PathFollow", &MovingPath::PathFollow);
   t.field("currentWayPointID", &MovingPath::currentWayPointID);
@@ -29,7 +48,7 @@ void MovingPath::Update() {
   // Standing on the point gives no direction to look in: keep the heading.
   const Vector3 look = target - after;
   if (look.sqrMagnitude() > 1e-12f)
-    self.setRotation(Quaternion::Slerp(self.rotation(), Quaternion::LookRotation(look), Mathf::Clamp01(dt * rotationSpeed)));
+    self.setRotation(Quaternion::Slerp(self.rotation(), lookAlong(look), Mathf::Clamp01(dt * rotationSpeed)));
 
   if (Vector3::Distance(before, target) <= reachDisance) ++currentWayPointID;
   if (currentWayPointID >= count) currentWayPointID = 0;

@@ -150,6 +150,17 @@ TEST_F(AmbientTest, FollowerWithSpeedZeroStaysButTurnsTowardsItsPoint) {
   EXPECT_NEAR(yawOf(f->transform()), 90.0f, 0.1f);
 }
 
+TEST_F(AmbientTest, FollowerEndsUpLookingAtItsPointWithWorldUp) {
+  const Vector3 directions[] = {{0, 0, 1}, {0, 0, -4}, {-3, 0, 0.001f}, {2, 5, -1}, {-1, -2, -3}, {0, 9, 0}, {0.001f, -9, 0}};
+  for (Vector3 d : directions) {
+    SetUp();
+    MovingPath* f = makeFollower(makePath({d}), {0, 0, 0}, 0.0f);
+    frames(600);
+    EXPECT_LT(Quaternion::Angle(f->transform().rotation(), Quaternion::LookRotation(d)), 0.1f)
+        << d.x << " " << d.y << " " << d.z;
+  }
+}
+
 TEST_F(AmbientTest, FollowerFollowsAMovingMarkerAndSurvivesABadPath) {
   walkingpath* path = makePath({{0, 0, 5}});
   MovingPath* f = makeFollower(path, {0, 0, 0}, 600.0f);
