@@ -1,5 +1,7 @@
 // truckgame: plays the game, runs scenario files headless, or checks the scene files.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,8 +15,20 @@
 namespace {
 void usage() {
   std::fprintf(stderr,
-               "usage: truckgame [--data-dir DIR] [--seed N] [--fps N] [--quiet] [FILE.scn ...]\n"
+               "usage: truckgame [--data-dir DIR] [--seed N] [--fps N] [--quiet] [--scenes DIR] [FILE.scn ...]\n"
                "       truckgame --check-scenes\n");
+}
+// Every *.json file directly in dir, by name: build index 0, 1 ... (test fixtures).
+std::string sceneList(const std::string& dir, std::vector<std::string>& out) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return "'" + dir + "' is not a directory";
+  out.clear();
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(fs::absolute(e.path()).string());
+  std::sort(out.begin(), out.end());
+  if (out.empty()) return "no .json scene files in '" + dir + "'";
+  return "";
 }
 }  // namespace
 
@@ -45,7 +59,18 @@ int main(int argc, char** argv) {
     else if (a == "--seed") opts.seed = static_cast<uint64_t>(number(needValue("--seed"), "--seed", 0, 1LL << 62));
     else if (a == "--fps") opts.fps = static_cast<int>(number(needValue("--fps"), "--fps", 1, 1000));
     else if (a == "--quiet") opts.quiet = true;
+    else if (a == "--scenes") {
+      std::string err = sceneList(needValue("--scenes"), opts.sceneFiles);
+      if (!err.empty()) {
+        std::fprintf(stderr, "truckgame: --scenes: %s\n", err.c_str());
+        return 2;
+      }
+    }
     else if (a == "--check-scenes") check = true;
+    else if (a == "--notifications") {  // lists the scheduled reminders (app/commands/NotificationsList.cpp)
+      int listNotifications(int argc, char** argv);
+      return listNotifications(argc, argv);
+    }
     else if (a == "--has-window") return 1;  // no desktop frontend in this build
     else if (a == "--help" || a == "-h") { usage(); return 0; }
     else if (a.size() > 2 && a.rfind("--", 0) == 0) {

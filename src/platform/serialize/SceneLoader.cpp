@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/audio/ClipSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/serialize/Registry.h"
 #include "platform/ui/Widgets.h"
@@ -188,6 +189,11 @@ class Loader : public LoadContext {
           if (!e.contains("length") || !e["length"].is_number() || e["length"].get<double>() < 0)
             fail(p + "/length", "expected a length in seconds");
           c->length = e["length"].get<float>();
+          // "synth": a seed; the clip's music is made in code for the given length.
+          if (e.contains("synth")) {
+            if (!e["synth"].is_number_unsigned()) fail(p + "/synth", "expected a seed (a whole number from 0)");
+            ClipSynth::render(*c, e["synth"].get<uint64_t>(), c->length);
+          }
           obj = c;
         }
         assets_[name] = obj.get();

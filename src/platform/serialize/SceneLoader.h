@@ -5,7 +5,8 @@
 //
 // {
 //   "assets": {"materials": [{"name": "DaySky", "color": [r,g,b]}],
-//              "clips": [{"name": "horn", "length": 1.2}]},
+//              "clips": [{"name": "horn", "length": 1.2},
+//                        {"name": "Track1", "length": 6, "synth": 3}]},   (music made in code from a seed)
 //   "sky": "NightSky",
 //   "include": ["scenes/menu.audio.json"],   (further roots from scene part files; one
 //                                             load, so references cross files freely)

@@ -1,0 +1,15 @@
+#pragma once
+// Starts the analytics service when its scene starts and shows whether that worked.
+#include "platform/Engine.h"
+
+struct DependencyTask;
+
+class FireBaseInit : public Behaviour {
+ public:
+  Ref<Text> txt;  // shows "Succeeded" or "Failed"
+  void Start() override;
+
+ private:
+  // The continuation of the dependency check, on the main thread.
+  static void OnDependenciesChecked(const Ref<Text>& txt, const DependencyTask& task);
+};

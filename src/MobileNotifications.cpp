@@ -1,0 +1,66 @@
+#include "MobileNotifications.h"
+
+#include "platform/notifications/Notifications.h"
+
+MobileNotifications::MobileNotifications()
+    : notificationMessages{
+          "Your energy is full! Continue your adventure!",
+          "Don\u2019t forget to collect your daily rewards!",
+          "New challenges await! Let\u2019s dive in!",
+          "You've got rewards waiting! Claim them now!",
+          "Exciting rewards are just a tap away!",
+          "Boost your progress! Start playing now!",
+          "Your adventure isn\u2019t over yet! Join the fun!",
+          "The competition is heating up! Play now!",
+          "Unlock new achievements! Don\u2019t miss out!",
+          "Time to build, explore, and conquer!",
+          "Your friends are ahead! Catch up today!",
+          "Special events are live! Don\u2019t miss out!",
+          "Double rewards are waiting for you!",
+          "Complete your daily tasks and win rewards!",
+          "Your next big win is just a game away!",
+          "Amazing bonuses are here! Tap to play!",
+          "Upgrade your skills and climb the leaderboard!",
+          "Your journey awaits! Let\u2019s get started!",
+          "Power-ups are ready! Dive back in!",
+      } {}
+
+void MobileNotifications::Start() {
+  Debug::Log("App started. Checking notification scheduling...");
+  NotificationService::get().cancelAllDisplayedNotifications();
+  CreateNotificationChannel();
+  if (PlayerPrefs::HasKey("NotificationsScheduled")) {
+    Debug::Log("Notifications have already been scheduled.");
+    return;
+  }
+  Debug::Log("No notifications found. Scheduling now...");
+  ScheduleNotifications();
+  PlayerPrefs::SetInt("NotificationsScheduled", 1);
+  PlayerPrefs::Save();
+  Debug::Log("Notifications scheduled successfully.");
+}
+
+void MobileNotifications::CreateNotificationChannel() {
+  NotificationService::get().registerChannel({ChannelId, "Notification Channel", "Reminder Notifications", 3});
+  Debug::Log("Notification channel created or already exists.");
+}
+
+void MobileNotifications::ScheduleNotifications() {
+  // A scene may leave the list empty: the reminders are still scheduled, without text.
+  if (notificationMessages.empty())
+    Debug::LogWarning("MobileNotifications: the message list is empty; reminders are scheduled without text");
+  for (int i = 1; i <= NotificationsCount; ++i) {
+    int64_t fireTime = Device::get().localNow() + int64_t{i} * NotificationIntervalHours * 3600;
+    NotificationService::get().schedule("It's Time to Play!", GetRandomMessage(), fireTime, ChannelId);
+    Debug::Log("Notification " + std::to_string(i) + " scheduled for: " + Device::formatLocalTime(fireTime));
+  }
+}
+
+std::string MobileNotifications::GetRandomMessage() {
+  if (notificationMessages.empty()) return "";
+  return notificationMessages[Random::Range(0, static_cast<int>(notificationMessages.size()))];
+}
+
+static const TypeRegistration<MobileNotifications> reg("MobileNotifications", [](auto& t) {
+  t.field("notificationMessages", &MobileNotifications::notificationMessages);
+});

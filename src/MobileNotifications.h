@@ -1,0 +1,23 @@
+#pragma once
+// Schedules the reminders that invite the player back: on the first run of the install,
+// six reminders four hours apart, each with a random text. Every run clears the tray and
+// registers the reminder channel.
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+class MobileNotifications : public Behaviour {
+ public:
+  MobileNotifications();
+  std::vector<std::string> notificationMessages;  // the reminder texts
+  static constexpr const char* ChannelId = "Channel_Id";
+  static constexpr int NotificationsCount = 6;
+  static constexpr int NotificationIntervalHours = 4;
+  void Start() override;
+
+ private:
+  void CreateNotificationChannel();
+  void ScheduleNotifications();
+  std::string GetRandomMessage();
+};

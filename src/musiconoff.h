@@ -1,0 +1,19 @@
+#pragma once
+// Two volume sliders, each driving one audio source and remembered in the store
+// ("VolumeLevel" and "VolumeLevels").
+#include "platform/Engine.h"
+
+class musiconoff : public Behaviour {
+ public:
+  Ref<Slider> volumeSlider;
+  Ref<AudioSource> audioSource;
+  Ref<Slider> volumeSlider2;
+  Ref<AudioSource> audioSource2;
+  void Start() override;
+
+ private:
+  void OnVolumeChanged(float volume);
+  void OnVolumeChanged2(float volume2);
+  // Gives the slider its saved value, the source the slider's value, then listens.
+  void bind(Slider* slider, AudioSource* source, const char* key, void (musiconoff::*listener)(float));
+};

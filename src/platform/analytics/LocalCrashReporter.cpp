@@ -1,0 +1,160 @@
+// The local crash reporter: log lines and crash records appended to crash.log. The
+// handlers for uncaught exceptions and fatal signals write through a descriptor opened in
+// advance; the signal handler uses only async-signal-safe calls (write, time, raise).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+
+#include "platform/analytics/LocalAnalytics.h"
+#include "platform/core/Device.h"
+
+namespace {
+std::atomic<int> crashFd{-1};
+std::atomic<bool> fatalFlag{false};
+volatile std::sig_atomic_t recordWritten = 0;  // the terminate handler wrote; abort() then adds nothing
+std::terminate_handler previousTerminate = nullptr;
+bool handlersInstalled = false;
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+const char* signalName(int sig) {
+  switch (sig) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
+  }
+  return "signal";
+}
+
+// Appends decimal digits of v to buf at pos (async-signal-safe).
+size_t putNumber(char* buf, size_t pos, long long v) {
+  char digits[24];
+  size_t n = 0;
+  bool neg = v < 0;
+  unsigned long long u = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  do digits[n++] = static_cast<char>('0' + u % 10), u /= 10;
+  while (u);
+  if (neg) buf[pos++] = '-';
+  while (n) buf[pos++] = digits[--n];
+  return pos;
+}
+
+size_t putText(char* buf, size_t pos, const char* s) {
+  while (*s) buf[pos++] = *s++;
+  return pos;
+}
+
+void writeAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+extern "C" void onFatalSignal(int sig) {
+  int fd = crashFd.load();
+  if (fd >= 0 && !recordWritten) {
+    char buf[128];
+    size_t pos = putText(buf, 0, "unix time ");
+    pos = putNumber(buf, pos, static_cast<long long>(std::time(nullptr)));
+    pos = putText(buf, pos, " FATAL signal ");
+    pos = putNumber(buf, pos, sig);
+    pos = putText(buf, pos, " (");
+    pos = putText(buf, pos, signalName(sig));
+    pos = putText(buf, pos, ")\n");
+    writeAll(fd, buf, pos);
+  }
+  // SA_RESETHAND put the default action back: this ends the process as the signal would have.
+  std::raise(sig);
+}
+
+// One line per record: a newline inside the text becomes "\n".
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c != '\r') out += c;
+  }
+  return out;
+}
+
+std::string stamped(const std::string& text) {
+  return Device::formatLocalTime(Device::get().localNow()) + " " + oneLine(text) + "\n";
+}
+
+void onTerminate() {
+  std::string what = "std::terminate called with no exception";
+  if (auto ex = std::current_exception()) {
+    try {
+      std::rethrow_exception(ex);
+    } catch (const std::exception& e) {
+      what = std::string("uncaught exception: ") + e.what();
+    } catch (...) {
+      what = "uncaught exception of a type that is not std::exception";
+    }
+  }
+  int fd = crashFd.load();
+  if (fd >= 0) {
+    std::string line = stamped((fatalFlag ? "FATAL " : "ERROR ") + what);
+    writeAll(fd, line.data(), line.size());
+    recordWritten = 1;
+  }
+  if (previousTerminate) previousTerminate();
+  std::abort();
+}
+
+void installHandlers() {
+  if (handlersInstalled) return;
+  handlersInstalled = true;
+  previousTerminate = std::set_terminate(onTerminate);
+  for (int sig : kFatalSignals) {
+    struct sigaction sa {};
+    sa.sa_handler = onFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
+}  // namespace
+
+LocalCrashReporter::LocalCrashReporter() = default;
+LocalCrashReporter::~LocalCrashReporter() { close(); }
+
+std::string LocalCrashReporter::open(const std::string& dir) {
+  close();
+  std::string path = (std::filesystem::path(dir) / "crash.log").string();
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot open " + path + " for appending: " + std::strerror(errno);
+  crashFd.store(fd);
+  installHandlers();
+  return "";
+}
+
+void LocalCrashReporter::close() {
+  int fd = crashFd.exchange(-1);
+  if (fd >= 0) ::close(fd);
+}
+
+bool LocalCrashReporter::isOpen() const { return crashFd.load() >= 0; }
+
+void LocalCrashReporter::setReportUncaughtExceptionsAsFatal(bool on) { fatalFlag = on; }
+bool LocalCrashReporter::reportsUncaughtExceptionsAsFatal() const { return fatalFlag; }
+
+void LocalCrashReporter::log(const std::string& line) {
+  int fd = crashFd.load();
+  if (fd < 0) return;
+  std::string text = stamped(line);
+  writeAll(fd, text.data(), text.size());
+}
