@@ -1,15 +1,76 @@
 #include "app/Runner.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "app/GameApp.h"
+#include "app/scenario/Script.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
 
-int runScenarioFiles(const std::vector<std::string>& files, const RunnerOptions&) {
-  std::printf("0 passed, %zu failed\n", files.size());
-  return 1;
+namespace {
+
+// A fresh empty data directory for one file (removed afterwards).
+std::string makeTempDir() {
+  std::string base = std::filesystem::temp_directory_path().string() + "/truckgame-scn-XXXXXX";
+  std::vector<char> buf(base.begin(), base.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) return "";
+  return buf.data();
+}
+
+// Runs one file in a child process so it starts from a fresh process state.
+bool runInChild(const std::string& file, const RunnerOptions& o) {
+  std::string dir = o.dataDir;
+  bool temp = dir.empty();
+  if (temp && (dir = makeTempDir()).empty()) {
+    std::printf("ERROR %s: cannot create a temporary data directory: %s\n", file.c_str(), std::strerror(errno));
+    return false;
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pid_t pid = fork();
+  if (pid < 0) {
+    std::printf("ERROR %s: cannot start a process: %s\n", file.c_str(), std::strerror(errno));
+    if (temp) std::filesystem::remove_all(dir);
+    return false;
+  }
+  if (pid == 0) {
+    bool ok = scn::runFile(file, dir, o);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (WIFSIGNALED(status)) {
+    std::printf("FAIL %s: the game crashed (signal %d: %s)\n", file.c_str(), WTERMSIG(status),
+                strsignal(WTERMSIG(status)));
+    std::fflush(stdout);
+  }
+  if (temp) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  return ok;
+}
+
+}  // namespace
+
+int runScenarioFiles(const std::vector<std::string>& files, const RunnerOptions& o) {
+  int passed = 0, failed = 0;
+  for (auto& f : files) (runInChild(f, o) ? passed : failed)++;
+  std::printf("%d passed, %d failed\n", passed, failed);
+  std::fflush(stdout);
+  return failed == 0 ? 0 : 1;
 }
 
 int playHeadless(const RunnerOptions& o) {
@@ -28,7 +89,7 @@ int playHeadless(const RunnerOptions& o) {
     return 1;
   }
   for (int i = 0; i < 60 && !e.quitRequested(); ++i) e.runFrame(1.0 / o.fps);
-  Debug::Log("Loaded scene 0 and ran 60 frames");
+  Debug::LogWarning("Headless play stops after one second; play scenario files to go further");
   e.shutdown();
   Store::close();
   return 0;

@@ -10,6 +10,8 @@ struct RunnerOptions {
   uint64_t seed = 12345;
   int fps = 60;
   bool quiet = false;
+  // Replaces the build's scene list (index 0, 1 ...) with these files (--scenes DIR).
+  std::vector<std::string> sceneFiles;
 };
 
 // Runs each file in a fresh process state; prints PASS/FAIL lines and the summary.

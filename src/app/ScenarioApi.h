@@ -56,6 +56,9 @@ struct ScenarioLifecycle {
 void registerScenarioCommand(ScenarioCommand cmd);
 void registerScenarioLifecycle(ScenarioLifecycle steps);
 const std::vector<ScenarioCommand>& scenarioCommands();
+// Steps run after `teleport` has moved an object (physics stops its bodies there).
+void registerScenarioTeleportHook(std::function<void(GameObject& moved)> hook);
+const std::vector<std::function<void(GameObject&)>>& scenarioTeleportHooks();
 const std::vector<ScenarioLifecycle>& scenarioLifecycles();
 
 // Registration from a static object in the extension's own file:

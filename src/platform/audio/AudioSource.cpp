@@ -84,4 +84,9 @@ static const TypeRegistration<AudioSource> regAudio("AudioSource", [](auto& t) {
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.field("mute", &AudioSource::mute);
   t.field("enabled", &AudioSource::enabled);
+  // Buttons and sliders in scene files can start and stop a sound.
+  t.method("Play", static_cast<void (AudioSource::*)()>(&AudioSource::Play));
+  t.method("Stop", &AudioSource::Stop);
+  t.method("Pause", &AudioSource::Pause);
+  t.method("UnPause", &AudioSource::UnPause);
 });

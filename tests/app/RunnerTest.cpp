@@ -1,0 +1,257 @@
+// The scenario runner, end to end: scenario files run through the real truckgame binary
+// against the fixture scenes in tests/app/fixtures/scenes (engine components only).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out;  // stdout and stderr, merged in order
+};
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "runner-test-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  // Runs truckgame on the files with the fixture scenes.
+  Result run(const std::vector<std::string>& files, const std::string& extra = "--quiet") {
+    std::string cmd = std::string(TRUCKGAME_BIN) + " --scenes " + TRUCK_SOURCE_DIR "/tests/app/fixtures/scenes " + extra;
+    for (auto& f : files) cmd += " " + f;
+    cmd += " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  Result runText(const std::string& text, const std::string& extra = "--quiet") {
+    return run({write("t.scn", text)}, extra);
+  }
+  std::string file() const { return dir_ + "/t.scn"; }
+  std::string dir_;
+};
+
+std::string lastLine(const std::string& out) {
+  std::string s = out;
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+  auto nl = s.rfind('\n');
+  return nl == std::string::npos ? s : s.substr(nl + 1);
+}
+
+TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
+  struct Case {
+    std::string line, message;
+  };
+  const Case cases[] = {
+      {"jump 3", "unknown command 'jump 3'"},
+      {"expect colour /Canvas red", "unknown command 'expect colour'"},
+      {"step x", "step: bad number 'x' (expected a whole number)"},
+      {"wait 1e3", "wait: bad number '1e3'"},
+      {"expect text /Canvas/Title \"Hello", "unterminated string (missing closing \")"},
+      {"echo \"a\\q\"", "unknown escape \\q in a string (only \\\" and \\\\)"},
+      {"waitfor expect scene 1", "waitfor needs an expectation and 'within S' at the end"},
+      {"waitfor expect scene 1 within soon", "bad number 'soon'"},
+      {"waitfor step 3 within 2", "waitfor needs an expectation (expect ...), not 'step'"},
+      {"press Nobody", "press: bad selector 'Nobody': no class named 'Nobody'"},
+      {"press Text.nothing", "press: bad selector 'Text.nothing': class Text has no field 'nothing'"},
+      {"press Text.fontSize", "press: bad selector 'Text.fontSize': Text.fontSize is a int, not a reference to an object or component"},
+      {"press /Canvas/", "press: bad selector '/Canvas/': expected /Root/Child/..."},
+      {"press tag:Player/x", "press: bad selector 'tag:Player/x': 'x' is not a child number"},
+      {"set Light.intensity bright", "set: bad number 'bright'"},
+      {"set Light.color 1", "set: Light.color is a colour, not a bool, number or text"},
+      {"call AudioSource.Play 3", "call: Play takes no argument"},
+      {"call AudioSource.Jump", "call: class AudioSource has no operation 'Jump'"},
+      {"key down Warp", "key: unknown key 'Warp'"},
+      {"touch begin 1", "usage: touch begin X Y | touch move DX DY | touch end"},
+      {"expect active /Canvas maybe", "expect active: expected true or false, got 'maybe'"},
+      {"clock \"2026-13-01 10:00:00\"", "clock: bad time \"2026-13-01 10:00:00\" (expected \"YYYY-MM-DD HH:MM:SS\")"},
+      {"device network wifi", "usage: device network none|carrier|lan"},
+      {"\"launch\"", "a line must start with a command, not a string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    // The bad line is the third: earlier lines must not have run (no echo appears).
+    Result r = runText("# setup\necho \"ran\"\n" + c.line + "\nlaunch\n", "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("ERROR " + file() + ":3: " + c.message + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ran"), std::string::npos) << r.out;
+    EXPECT_EQ(lastLine(r.out), "0 passed, 1 failed");
+  }
+}
+
+TEST_F(RunnerTest, CommandsOutOfTheirTimeAreRefusedWhenParsed) {
+  struct Case {
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {"step\n", "1: step needs a running app: launch first"},
+      {"launch\nfps 30\n", "2: fps is a set-up command: it must come before launch"},
+      {"launch\nlaunch\n", "2: launch while the app runs (quit or kill it first)"},
+      {"launch\nkill\nexpect scene 0\n", "3: expect scene needs a running app: launch first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Result r = runText(c.text);
+    EXPECT_NE(r.out.find("ERROR " + file() + ":" + c.message + "\n"), std::string::npos) << r.out;
+  }
+}
+
+// One table of expectations on the fixture scene: a line that holds, one that fails, and
+// what the failure reports as found.
+TEST_F(RunnerTest, ExpectationsHoldAndReportWhatTheyFound) {
+  struct Case {
+    std::string holds, fails, got;
+  };
+  const Case cases[] = {
+      {"expect scene 0", "expect scene 1", "0"},
+      {"expect active /Canvas/Title true", "expect active /Canvas/Hidden true", "false"},
+      {"expect active Text#Hidden false", "expect active Text#Nobody false", "no instance of Text on an object named 'Nobody'"},
+      {"expect text /Canvas/Title \"Hello\"", "expect text /Canvas/Title \"Bye\"", "\"Hello\""},
+      {"expect text /Canvas/0 \"Hello\"", "expect text /Canvas/9 \"Hello\"", "/Canvas has 6 children, no child 9"},
+      {"expect text /Canvas/Hidden \"secret\"", "expect text /Canvas/Bar \"x\"", "/Canvas/Bar has no Text"},
+      {"expect fill /Canvas/Bar 0.25", "expect fill /Canvas/Bar 0.2502", "0.25"},
+      {"expect slider /Canvas/Volume 0.5", "expect slider /Canvas/Volume 0.7", "0.5"},
+      {"expect interactable /Canvas/Locked false", "expect interactable Button#Locked true", "false"},
+      {"expect enabled /Canvas/Bar true", "expect enabled /Canvas/Bar false", "true"},
+      {"expect enabled /Truck true", "expect enabled /Truck/Cab true", "/Truck/Cab has no component with an enabled flag"},
+      {"expect value Light.intensity 0.8", "expect value Light.intensity 0.5", "0.8"},
+      {"expect value Text.text \"Hello\"", "expect value Button.interactable true", "2 instances of Button are active"},
+      {"expect value MenuManager.LEVELSELECTION_NO 0", "expect value MenuManager.LEVELSELECTION_NO 2", "0"},
+      {"expect store Coins absent", "expect store Coins 5", "absent"},
+      {"expect nolog \"nothing\"", "expect log \"Hello\"", "no log lines"},
+      {"expect logcount \"nothing\" 0", "expect log~ \"ell\"", "no log lines"},
+      {"expect timescale 1", "expect timescale 0", "1"},
+      {"expect position /Truck 1 2 3", "expect position /Truck 1 2 3.1", "(1, 2, 3)"},
+      {"expect position tag:Player/0 1 3 3 0.001", "expect position /Truck/Bed 1 2 3 0.5", "(-1, 2, 3)"},
+      {"expect yaw /Truck 450", "expect yaw /Truck 90.5 0.1", "90"},
+      {"expect light Light 0.8", "expect light /Sun 1", "0.8"},
+      {"expect animator /Truck Open false", "expect animator /Truck Open true", "false"},
+      {"expect playing /Music false", "expect playing /Music true", "false"},
+      {"", "expect opened \"https://example.com\"", "no address opened"},
+      {"", "expect quitrequested", "no quit request"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fails);
+    if (!c.holds.empty()) {
+      Result ok = runText("launch\nstep\n" + c.holds + "\n");
+      EXPECT_EQ(ok.exitCode, 0) << ok.out;
+    }
+    Result bad = runText("launch\nstep\n" + c.fails + "\n");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find("FAIL " + file() + ":3: " + c.fails + ": expected "), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find(", got " + c.got + "\n"), std::string::npos) << bad.out;
+  }
+}
+
+TEST_F(RunnerTest, InputAndSetCommandsReachTheScene) {
+  Result r = runText(
+      "launch\n"
+      "step\n"
+      "press /Canvas/Go\n"
+      "expect playing /Music true\n"
+      "wait 0.6\n"
+      "expect playing /Music false\n"
+      "slide /Canvas/Volume 0.5\n"  // unchanged: no listener
+      "expect playing /Music false\n"
+      "slide /Canvas/Volume 0.9\n"
+      "expect playing /Music true\n"
+      "call AudioSource.Stop\n"
+      "expect playing /Music false\n"
+      "set Light.intensity 2\n"
+      "expect light /Sun 2\n"
+      "teleport /Truck 5 0 -5\n"
+      "expect position /Truck/Cab 5 1 -5\n"
+      "teleport /Canvas to /Truck/Cab\n"
+      "expect position /Canvas 5 1 -5\n",
+      "");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("PASS " + file() + " (8 checks)\n"), std::string::npos) << r.out;
+  EXPECT_EQ(lastLine(r.out), "1 passed, 0 failed");
+}
+
+TEST_F(RunnerTest, PressOnAButtonThatCannotBeClickedFails) {
+  Result r = runText("launch\nstep\npress /Canvas/Locked\n");
+  EXPECT_NE(r.out.find("FAIL " + file() + ":3: press /Canvas/Locked: /Canvas/Locked is not interactable"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(RunnerTest, KillKeepsTheStoreAndResetsClassWideValues) {
+  Result r = runText(
+      "launch\n"
+      "store int Coins 700\n"
+      "store float Volume 0.25\n"
+      "set MenuManager.LEVELSELECTION_NO 3\n"
+      "kill\n"
+      "expect value MenuManager.LEVELSELECTION_NO 0\n"
+      "launch scene 1\n"
+      "expect scene 1\n"
+      "expect store Coins 700\n"
+      "expect store Volume 0.25\n"
+      "expect value MenuManager.LEVELSELECTION_NO 0\n"
+      "set MenuManager.LEVELSELECTION_NO 2\n"
+      "quit\n"
+      "expect value MenuManager.LEVELSELECTION_NO 0\n"
+      "expect store Coins 700\n");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+TEST_F(RunnerTest, EachFileStartsFreshUnlessADataDirIsGiven) {
+  std::string a = write("a.scn", "set MenuManager.LEVELSELECTION_NO 4\nstore int Coins 9\n");
+  std::string b = write("b.scn", "expect value MenuManager.LEVELSELECTION_NO 0\nexpect store Coins absent\n");
+  Result fresh = run({a, b});
+  EXPECT_EQ(fresh.exitCode, 0) << fresh.out;
+  EXPECT_EQ(lastLine(fresh.out), "2 passed, 0 failed");
+
+  std::string data = dir_ + "/data";
+  fs::create_directory(data);
+  std::string c = write("c.scn", "expect store Coins 9\n");
+  Result shared = run({a, c}, "--quiet --data-dir " + data);
+  EXPECT_EQ(shared.exitCode, 0) << shared.out;
+}
+
+TEST_F(RunnerTest, WaitforRunsUntilTheExpectationHoldsOrReportsTheLastValue) {
+  Result ok = runText("launch\nstep\npress /Canvas/Go\nwaitfor expect playing /Music false within 1\n");
+  EXPECT_EQ(ok.exitCode, 0) << ok.out;
+
+  Result late = runText("launch\nstep\nset Light.intensity 0.5\nwaitfor expect light /Sun 0.8 within 0.25\n");
+  EXPECT_NE(late.out.find("FAIL " + file() + ":4: waitfor expect light /Sun 0.8 within 0.25: expected 0.8 within 0.25 s, got 0.5\n"),
+            std::string::npos)
+      << late.out;
+}
+
+TEST_F(RunnerTest, OutputShowsTheLogAndTheSummaryLast) {
+  std::string a = write("a.scn", "launch\necho \"hello from a\"\nexpect scene 0\n");
+  std::string b = write("b.scn", "launch\nexpect scene 1\n");
+  Result r = run({a, b}, "");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("hello from a\nPASS " + a + " (1 check)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FAIL " + b + ":2: expect scene 1: expected 1, got 0\n"), std::string::npos) << r.out;
+  EXPECT_EQ(lastLine(r.out), "1 passed, 1 failed");
+  Result missing = run({dir_ + "/none.scn"});
+  EXPECT_NE(missing.out.find("ERROR " + dir_ + "/none.scn: cannot read the file\n"), std::string::npos);
+}
+
+}  // namespace
