@@ -14,7 +14,7 @@ std::string MenuManager::skyboxPrefKeyMirror = "SkyboxIndex";
 
 namespace {
 
-AdsManager* ads() { return AdsManager::instance.get(); }
+AdsManager* adsController() { return AdsManager::instance.get(); }
 
 void show(const Ref<GameObject>& r) {
   if (auto* g = r.get()) g->SetActive(true);
@@ -64,7 +64,7 @@ void MenuManager::Start() {
     selectedModeMirror = _selectedMode;
     skyboxPrefKeyMirror = SkyboxPrefKey;
   }
-  if (auto* a = ads()) a->showAdMobBannerTopLeft();
+  if (auto* a = adsController()) a->showAdMobBannerTopLeft();
   showCoinTexts();
   UpdateSettingsUI();
 }
@@ -94,7 +94,7 @@ void MenuManager::ani() {
   hide(okpanel);
   hide(particals);
   show(particals2);
-  if (auto* a = ads()) a->showAdmobInterstitial();
+  if (auto* a = adsController()) a->showAdmobInterstitial();
 }
 
 // ------------------------------------------------------------------ the dispatcher
@@ -148,11 +148,11 @@ void MenuManager::click() {
 
 void MenuManager::openPage(const std::string& address) {
   Application::OpenURL(address);
-  if (auto* a = ads()) a->ShowAdmobAppOpenAd();
+  if (auto* a = adsController()) a->ShowAdmobAppOpenAd();
 }
 
 void MenuManager::showBannerChange() {
-  if (auto* a = ads()) {
+  if (auto* a = adsController()) {
     a->hideAdmobBottomLeftBanner();
     a->showAdMobRectangleBannerBottomLeft();
     a->showAdmobInterstitial();
@@ -189,7 +189,7 @@ void MenuManager::cmdBacktocarsel() {
 void MenuManager::cmdMood1() {
   _selectedPanel = "MOOD1";
   setMode(1);
-  if (auto* a = ads()) a->showAdmobInterstitial();
+  if (auto* a = adsController()) a->showAdmobInterstitial();
   StartCoroutine(LoadingDelay1());
 }
 void MenuManager::cmdMood2() {
@@ -243,7 +243,7 @@ void MenuManager::cmdSettingPanelOff() {
     if (auto* t = truckOnDisplay()) t->SetActive(true);
   hide(SETTING_PANEL);
   show(MENU_PANEL);
-  if (auto* a = ads()) a->hideAdmobBottomLeftBanner();
+  if (auto* a = adsController()) a->hideAdmobBottomLeftBanner();
 }
 void MenuManager::cmdGarage() {
   show(boat);
@@ -253,7 +253,7 @@ void MenuManager::cmdGarage() {
   show(_skipButton);
 }
 void MenuManager::cmdSkip() {
-  auto* a = ads();
+  auto* a = adsController();
   if (!a) return;
   a->showAdmobInterstitial();
   SkipCutScene();
@@ -367,7 +367,7 @@ void MenuManager::Selection1(std::string btn) {
     click();
     _selectedPanel = "select";
     hide(CAR_SELECTION_PANEL);
-    if (auto* a = ads()) a->showAdmobInterstitial();
+    if (auto* a = adsController()) a->showAdmobInterstitial();
     auto* truck = truckOnDisplay();
     if (truck && PlayerPrefs::GetInt(unlockKey(*truck)) == 1) {
       PlayerPrefs::SetInt("CAR_SELECTION_", BUSS_NO);
@@ -560,7 +560,7 @@ void MenuManager::SessionExpired() { Debug::Log("Session expired due to inactivi
 
 void MenuManager::FreeCoins() {
   Debug::Log("FreeCoins called");
-  auto* a = ads();
+  auto* a = adsController();
   if (!a) {
     Debug::LogError("AdsManager instance is null");
     return;
