@@ -162,6 +162,12 @@ void Engine::addToUpdate(Behaviour& b) {
 }
 
 void Engine::removeFromUpdate(Behaviour& b) {
+  if (b.inStartQueue_) {
+    // Leaving the live world before its Start: forget it (it queues again when shown).
+    for (auto& q : startQueue_)
+      if (q == &b) q = nullptr;
+    b.inStartQueue_ = false;
+  }
   if (b.updateSlot_ < 0) return;
   updateList_[b.updateSlot_] = nullptr;
   b.updateSlot_ = -1;
@@ -227,7 +233,8 @@ void Engine::forEachBehaviour(const std::function<void(Behaviour&)>& fn) const {
     for (auto& k : kids) walk(*k);
   };
   for (auto* sc : {active_.get(), persistent_.get()})
-    for (auto& r : sc->roots) walk(*r);
+    if (sc)
+      for (auto& r : sc->roots) walk(*r);
   for (auto& c : all)
     if (!c->isDestroyed()) fn(static_cast<Behaviour&>(*c));
 }
@@ -295,8 +302,9 @@ void Engine::destroyGameObjectNow(GameObject& go) {
   // Detach from the parent or the scene.
   Scene* scene = nullptr;
   for (auto* sc : {active_.get(), persistent_.get()})
-    for (auto& r : sc->roots)
-      if (r.get() == &go) scene = sc;
+    if (sc)
+      for (auto& r : sc->roots)
+        if (r.get() == &go) scene = sc;
   auto detach = [&](std::vector<std::shared_ptr<GameObject>>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &go; }), list.end());
   };
@@ -343,7 +351,8 @@ void Engine::flushDestroys() {
 
 std::vector<GameObject*> Engine::allRoots() const {
   std::vector<GameObject*> out;
-  for (auto& r : active_->roots) out.push_back(r.get());
+  if (active_)
+    for (auto& r : active_->roots) out.push_back(r.get());
   for (auto& r : persistent_->roots) out.push_back(r.get());
   return out;
 }

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "TestBehaviours.h"
+#include "platform/serialize/Registry.h"
+#include "platform/serialize/SceneLoader.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+class Probe : public Behaviour {
+ public:
+  int number = 0;
+  float speed = 0;
+  std::string label;
+  Ref<GameObject> other;
+  Ref<Text> caption;
+  std::vector<Ref<GameObject>> list;
+  int clicks = 0;
+  std::string lastArg;
+  void Click() { ++clicks; }
+  void Say(std::string s) { lastArg = s; }
+};
+const TypeRegistration<Probe> reg("TestProbe", [](auto& t) {
+  t.field("number", &Probe::number);
+  t.field("speed", &Probe::speed);
+  t.field("label", &Probe::label);
+  t.field("other", &Probe::other);
+  t.field("caption", &Probe::caption);
+  t.field("list", &Probe::list);
+  t.method("Click", &Probe::Click);
+  t.method("Say", &Probe::Say);
+});
+
+// Scenes built from text, by build index.
+std::vector<std::string> sceneTexts;
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::reset();
+    sceneTexts = {
+        R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", "number": 1}]},
+                        {"name": "Keep", "components": [{"type": "TestProbe", "number": 9}]}]})",
+        R"({"objects": [{"name": "B", "components": [{"type": "TestProbe", "number": 2}]}]})",
+    };
+    Engine& e = Engine::get();
+    e.setBuildScenes({{"first", "0"}, {"second", "1"}});
+    e.setSceneBuilder([](const std::string& file, Scene& into) {
+      return SceneLoader::loadText(sceneTexts[std::stoi(file)], "scene" + file + ".json", into);
+    });
+    ASSERT_EQ(e.loadSceneNow(0), "");
+  }
+  void frame() { Engine::get().runFrame(1.0 / 60); }
+};
+
+TEST_F(SceneTest, LoadSceneTakesEffectNextFrameAndKeepsMarkedObjects) {
+  GameObject* a = GameObject::Find("/A");
+  GameObject* keep = GameObject::Find("/Keep");
+  ASSERT_TRUE(a && keep);
+  keep->DontDestroyOnLoad();
+  Ref<GameObject> refA(a);
+  SceneManager::LoadScene(1);
+  EXPECT_EQ(SceneManager::activeBuildIndex(), 0);
+  frame();
+  EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+  EXPECT_FALSE(refA);
+  EXPECT_TRUE(GameObject::Find("/B"));
+  EXPECT_EQ(GameObject::Find("/Keep"), keep);
+  EXPECT_TRUE(keep->activeInHierarchy());
+}
+
+TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+  auto op = SceneManager::LoadSceneAsync(1);
+  op->setAllowSceneActivation(false);
+  std::vector<float> seen;
+  for (int i = 0; i < 12; ++i) {
+    frame();
+    seen.push_back(op->progress());
+  }
+  EXPECT_NEAR(seen[0], 0.1125f, 1e-6);
+  EXPECT_NEAR(seen[2], 0.3375f, 1e-6);
+  EXPECT_NEAR(seen[7], 0.9f, 1e-6);
+  EXPECT_NEAR(seen[11], 0.9f, 1e-6);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(SceneManager::activeBuildIndex(), 0);
+  op->setAllowSceneActivation(true);
+  frame();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+}
+
+TEST_F(SceneTest, FieldsReferencesAndListenersLoad) {
+  sceneTexts[1] = R"({"objects": [
+    {"name": "Root", "components": [{"type": "TestProbe", "number": -3, "speed": 2.5, "label": "hi",
+       "other": "/Root/Kid", "caption": "/Root/Kid", "list": ["/Root", "/Root/Kid"]}],
+     "children": [{"name": "Kid", "active": false, "components": [
+       {"type": "Text", "text": "Go"},
+       {"type": "Button", "onClick": [{"target": "/Root", "method": "Click"}, {"target": "/Root", "method": "Say", "arg": "yes"}]}]}]}]})";
+  ASSERT_EQ(Engine::get().loadSceneNow(1), "");
+  auto* p = GameObject::Find("/Root")->GetComponent<Probe>();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->number, -3);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_EQ(p->label, "hi");
+  EXPECT_EQ(p->other->name(), "Kid");
+  EXPECT_EQ(p->caption->text, "Go");
+  ASSERT_EQ(p->list.size(), 2u);
+  auto* button = p->other->GetComponent<Button>();
+  EXPECT_FALSE(button->Click());  // inactive: nothing happens
+  p->other->SetActive(true);
+  EXPECT_TRUE(button->Click());
+  EXPECT_EQ(p->clicks, 1);
+  EXPECT_EQ(p->lastArg, "yes");
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), p->other.get());
+}
+
+TEST_F(SceneTest, InstantiateCopiesTreeAndPointsInnerReferencesAtTheCopy) {
+  sceneTexts[1] = R"({"objects": [
+    {"name": "Template", "active": false, "components": [{"type": "TestProbe", "other": "/Template/Part", "number": 4}],
+     "children": [{"name": "Part"}]}]})";
+  ASSERT_EQ(Engine::get().loadSceneNow(1), "");
+  GameObject* tpl = GameObject::Find("/Template");
+  GameObject* copy = GameObject::Instantiate(*tpl);
+  auto* p = copy->GetComponent<Probe>();
+  EXPECT_EQ(p->number, 4);
+  EXPECT_EQ(p->other.get(), copy->children()[0].get());
+  EXPECT_FALSE(copy->activeSelf());
+}
+
+TEST(SliderTest, ListenersRunOnlyWhenTheValueChanges) {
+  Engine::reset();
+  GameObject* go = GameObject::Create("S");
+  auto* s = go->AddComponent<Slider>();
+  int calls = 0;
+  s->onValueChanged.AddListener([&] { ++calls; });
+  s->setValue(0.5f);
+  s->setValue(0.5f);
+  s->setValue(3.0f);  // clamped to 1
+  s->setValue(1.0f);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FLOAT_EQ(s->value(), 1.0f);
+}
+
+struct BadScene {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+TEST(SceneLoaderTest, BadFilesAreRefusedWithOneClearMessage) {
+  Engine::reset();
+  const BadScene cases[] = {
+      {"syntax", "{\"objects\": [\n  {\"name\": }\n]}", "bad.json:2:12: syntax error"},
+      {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "bad.json: /objects/0/components/0/type: unknown component type 'Nope'"},
+      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", "nmber": 1}]}]})",
+       "bad.json: /objects/0/components/0/nmber: unknown field of TestProbe"},
+      {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", "number": "x"}]}]})",
+       "bad.json: /objects/0/components/0/number: expected an integer, got a string (field TestProbe.number, int)"},
+      {"dangling", R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", "other": "/B"}]}]})",
+       "bad.json: /objects/0/components/0/other: no object at path '/B'"},
+      {"duplicate", R"({"objects": [{"name": "A"}, {"name": "A"}]})", "bad.json: /objects/1/name: duplicate path '/A'"},
+      {"unknown method", R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "/A", "method": "Fly"}]}]}]})",
+       "bad.json: /objects/0/components/0/onClick: [0].method: no component of '/A' has a method 'Fly'"},
+      {"missing objects", R"({"object": []})", "bad.json: /object: unknown key"},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    std::string err = SceneLoader::loadText(c.text, "bad.json", scene);
+    EXPECT_EQ(err.rfind(c.message, 0), 0u) << c.name << ": " << err;
+    EXPECT_TRUE(scene.roots.empty()) << c.name;
+  }
+}
+
+}  // namespace
