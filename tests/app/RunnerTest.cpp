@@ -89,6 +89,9 @@ TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
       {"clock \"2026-13-01 10:00:00\"", "clock: bad time \"2026-13-01 10:00:00\" (expected \"YYYY-MM-DD HH:MM:SS\")"},
       {"device network wifi", "usage: device network none|carrier|lan"},
       {"\"launch\"", "a line must start with a command, not a string"},
+      {"echo a\"b\"", "a quote inside a word (strings start with \" after a space or =)"},
+      {"echo x=\"a b\"", "usage: echo \"TEXT\""},
+      {"preset MenuManager.LEVELSELECTION_NO 2", "preset: MenuManager.LEVELSELECTION_NO is class-wide: use set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -189,6 +192,17 @@ TEST_F(RunnerTest, InputAndSetCommandsReachTheScene) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("PASS " + file() + " (8 checks)\n"), std::string::npos) << r.out;
   EXPECT_EQ(lastLine(r.out), "1 passed, 0 failed");
+}
+
+TEST_F(RunnerTest, PresetsApplyToEveryInstanceAsItIsCreatedAcrossLaunches) {
+  Result r = runText(
+      "preset Light.intensity 0.1\n"
+      "launch\n"
+      "expect light /Sun 0.1\n"
+      "kill\n"
+      "launch scene 1\n"
+      "expect light /Other 0.1\n");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
 TEST_F(RunnerTest, PressOnAButtonThatCannotBeClickedFails) {

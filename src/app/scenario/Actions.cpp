@@ -101,11 +101,16 @@ void addActions(std::vector<Command>& t) {
                  return Device::parseLocalTime(a[0].text) ? "" : "bad time " + quote(a[0].text) +
                                                                      " (expected \"YYYY-MM-DD HH:MM:SS\")";
                }, [](A a, Session& s) { s.clock = Device::parseLocalTime(a[0].text); return std::string(); }, {}});
-  t.push_back({"preset", setup, {"F V"}, "preset Class.field VALUE", checkFieldValue, [](A a, Session& s) {
+  t.push_back({"preset", setup, {"F V"}, "preset Class.field VALUE", [](A a) {
+                 const TypeInfo* type;
+                 const FieldInfo* field;
+                 parseFieldName(a[0].text, type, field, true);
+                 if (field->isStatic) return a[0].text + " is class-wide: use set";
+                 return checkFieldValue(a);
+               }, [](A a, Session& s) {
                  Preset p;
                  parseFieldName(a[0].text, p.type, p.field, true);
                  fieldValue(*p.field, a[1], p.value);
-                 if (p.field->isStatic) return a[0].text + " is class-wide: use set";
                  s.presets.push_back(p);
                  return std::string();
                }, {}});

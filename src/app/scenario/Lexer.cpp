@@ -35,7 +35,9 @@ std::string tokenize(const std::string& line, Args& out) {
         return "a string must be followed by a space";
     } else {
       while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-        if (line[i] == '"') return "a quote inside a word (strings start with \" after a space)";
+        // NAME="a b": the word ends at the quote and the string follows as its own token.
+        if (line[i] == '"' && !t.text.empty() && t.text.back() == '=') break;
+        if (line[i] == '"') return "a quote inside a word (strings start with \" after a space or =)";
         t.text += line[i++];
       }
     }

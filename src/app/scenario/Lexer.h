@@ -10,7 +10,8 @@
 using Args = std::vector<ScenarioToken>;
 
 namespace scn {
-// Splits one line into words and "strings" (a # outside a string starts a comment).
+// Splits one line into words and "strings"; a # at the start of a word starts a comment;
+// NAME="a b" gives the word NAME= and the string a b.
 // Returns "" or what is wrong (an unterminated string, an unknown escape).
 std::string tokenize(const std::string& line, Args& out);
 // Decimal numbers only: "-3", "0.5"; no exponents, no hex, no inf/nan.
