@@ -1,0 +1,117 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+
+namespace ads {
+
+namespace {
+std::optional<ConsentStatus> statusFromName(const std::string& name) {
+  for (auto s : {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained})
+    if (name == consentStatusName(s)) return s;
+  return std::nullopt;
+}
+}  // namespace
+
+SimulatedConsent& SimulatedConsent::get() {
+  static SimulatedConsent consent;
+  return consent;
+}
+
+void SimulatedConsent::resetAll() {
+  settings_ = ConsentSettings{};
+  status_ = ConsentStatus::Unknown;
+  dir_.clear();
+  formsShown_ = updates_ = 0;
+  ++session_;
+}
+
+void SimulatedConsent::open(const std::string& dir) {
+  ++session_;
+  formsShown_ = updates_ = 0;
+  dir_ = dir;
+  status_ = ConsentStatus::Unknown;
+  if (dir_.empty()) return;
+  std::filesystem::path file = std::filesystem::path(dir_) / fileName();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  std::ifstream in(file);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream words(content);
+  std::string key, name, extra;
+  words >> key >> name;
+  std::optional<ConsentStatus> s = key == "status" && !(words >> extra) ? statusFromName(name) : std::nullopt;
+  if (!s) {
+    Debug::LogError("Consent file " + file.string() +
+                    ": expected 'status Unknown|NotRequired|Required|Obtained'; read as no consent given");
+    return;
+  }
+  status_ = *s;
+}
+
+void SimulatedConsent::setStatus(ConsentStatus s) {
+  status_ = s;
+  if (dir_.empty()) return;
+  // Written whole to a new file and renamed over the old one: never half a file.
+  std::filesystem::path file = std::filesystem::path(dir_) / fileName();
+  std::filesystem::path tmp = file;
+  tmp += ".new";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << "status " << consentStatusName(s) << "\n";
+    out.flush();
+    if (!out) {
+      Debug::LogError("Consent file " + tmp.string() + ": cannot be written; the consent answer is kept for this run only");
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) Debug::LogError("Consent file " + file.string() + ": cannot be replaced (" + ec.message() + ")");
+}
+
+void SimulatedConsent::answer(FormCallback done, std::optional<std::string> error) {
+  uint64_t session = session_;
+  Engine::get().post([this, session, done, error] {
+    if (session != session_ || !done) return;
+    if (error) {
+      FormError e{*error};
+      done(&e);
+    } else {
+      done(nullptr);
+    }
+  });
+}
+
+void SimulatedConsent::update(const ConsentRequestParameters&, FormCallback done) {
+  ++updates_;
+  if (settings_.updateError) return answer(std::move(done), settings_.updateError);
+  if (!settings_.required) setStatus(ConsentStatus::NotRequired);
+  else if (status_ != ConsentStatus::Obtained) setStatus(ConsentStatus::Required);
+  answer(std::move(done), std::nullopt);
+}
+
+bool SimulatedConsent::canRequestAds() const {
+  return settings_.canRequest && (!settings_.required || status_ == ConsentStatus::Obtained);
+}
+
+void SimulatedConsent::loadAndShowConsentFormIfRequired(FormCallback done) {
+  if (settings_.formError) return answer(std::move(done), settings_.formError);
+  if (settings_.required && status_ != ConsentStatus::Obtained) {
+    ++formsShown_;  // the form is answered at once, and accepted
+    setStatus(ConsentStatus::Obtained);
+  }
+  answer(std::move(done), std::nullopt);
+}
+
+void SimulatedConsent::showPrivacyOptionsForm(FormCallback done) {
+  answer(std::move(done), settings_.formError);
+}
+
+void SimulatedConsent::reset() { setStatus(ConsentStatus::Unknown); }
+
+}  // namespace ads
