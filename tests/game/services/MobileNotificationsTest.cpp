@@ -1,0 +1,84 @@
+#include <algorithm>
+
+#include "MobileNotifications.h"
+#include "ServiceScene.h"
+
+namespace {
+
+std::string sceneWith(const std::string& messages) {
+  return R"({"objects": [{"name": "Reminders", "components": [{"type": "MobileNotifications")" + messages + "}]}]}";
+}
+
+class MobileNotificationsTest : public ServiceScene {
+ protected:
+  std::vector<ScheduledNotification> kept() {
+    std::string error;
+    auto list = LocalNotifications::listIn(dir().path(), error);
+    EXPECT_TRUE(list) << error;
+    return list ? *list : std::vector<ScheduledNotification>{};
+  }
+};
+
+TEST_F(MobileNotificationsTest, FirstRunSchedulesSixRemindersFourHoursApartAndTheSecondNone) {
+  start(sceneWith(""), *Device::parseLocalTime("2026-03-10 10:00:00"));
+  frames();
+  const char* times[] = {"2026-03-10 14:00:00", "2026-03-10 18:00:00", "2026-03-10 22:00:00",
+                         "2026-03-11 02:00:00", "2026-03-11 06:00:00", "2026-03-11 10:00:00"};
+  auto list = kept();
+  ASSERT_EQ(list.size(), 6u);
+  std::vector<std::string> texts = MobileNotifications().notificationMessages;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Device::formatLocalTime(list[i].fireTime), times[i]);
+    EXPECT_EQ(list[i].title, "It's Time to Play!");
+    EXPECT_EQ(list[i].channel, "Channel_Id");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), list[i].text), texts.end()) << list[i].text;
+    EXPECT_EQ(logCount("Notification " + std::to_string(i + 1) + " scheduled for: " + times[i]), 1);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("NotificationsScheduled"), 1);
+  EXPECT_EQ(logCount("Notifications scheduled successfully."), 1);
+
+  stop();
+  start(sceneWith(""), *Device::parseLocalTime("2026-03-10 11:00:00"));
+  frames();
+  EXPECT_EQ(logCount("Notification channel created or already exists."), 1);
+  EXPECT_EQ(logCount("Notifications have already been scheduled."), 1);
+  EXPECT_EQ(kept().size(), 6u) << "nothing new, nothing shown yet";
+
+  stop();
+  start(sceneWith(""), *Device::parseLocalTime("2026-03-10 20:00:00"));
+  frames();
+  EXPECT_EQ(kept().size(), 4u) << "the two reminders already shown are cleared from the tray";
+}
+
+TEST_F(MobileNotificationsTest, TheTextsAreTheNineteenInOrderWithTypographicApostrophes) {
+  MobileNotifications m;
+  ASSERT_EQ(m.notificationMessages.size(), 19u);
+  EXPECT_EQ(m.notificationMessages[1], "Don\xE2\x80\x99t forget to collect your daily rewards!");
+  EXPECT_EQ(m.notificationMessages[3], "You've got rewards waiting! Claim them now!");
+  EXPECT_EQ(m.notificationMessages[18], "Power-ups are ready! Dive back in!");
+  int curly = 0;
+  for (auto& t : m.notificationMessages) curly += t.find("\xE2\x80\x99") != std::string::npos;
+  EXPECT_EQ(curly, 6);
+}
+
+TEST_F(MobileNotificationsTest, OneTextOrNoneStillSchedulesSix) {
+  struct Case {
+    const char* list;
+    const char* text;
+    int warnings;
+  };
+  const Case cases[] = {{R"(, "notificationMessages": ["Only this"])", "Only this", 0},
+                        {R"(, "notificationMessages": [])", "", 1}};
+  for (const Case& c : cases) {
+    freshInstall();
+    start(sceneWith(c.list));
+    frames();
+    auto list = kept();
+    ASSERT_EQ(list.size(), 6u) << c.list;
+    for (auto& n : list) EXPECT_EQ(n.text, c.text);
+    EXPECT_EQ(warnings(), c.warnings) << c.list;
+    EXPECT_EQ(logCount("Notifications scheduled successfully."), 1);
+  }
+}
+
+}  // namespace

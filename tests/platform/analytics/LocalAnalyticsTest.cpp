@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/analytics/LocalAnalytics.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/analytics/TempDir.h"
+
+namespace {
+
+class LocalAnalyticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::reset();
+    Device::reset();
+    service().reset();
+    ASSERT_EQ(service().open(dir_.path()), "");
+  }
+  void TearDown() override { service().reset(); }
+  static LocalAnalytics& service() { return LocalAnalytics::instance(); }
+  TempDir dir_;
+};
+
+TEST_F(LocalAnalyticsTest, EventsAreAppendedAsTypedJsonLinesAndSurviveReopening) {
+  service().logEvent("player_unlock", {{"unlock_type", std::string("truck")},
+                                       {"player_level", int64_t{3000000000}},
+                                       {"revenue", 0.25}});
+  service().close();
+  ASSERT_EQ(service().open(dir_.path()), "");
+  service().logEvent("panel_open", {{"panel_name", std::string("Play \"now\"\n")}});
+
+  auto lines = readLines(dir_.file("analytics.jsonl"));
+  ASSERT_EQ(lines.size(), 2u) << "the second run appends; nothing is rewritten";
+  auto first = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(first["name"], "player_unlock");
+  EXPECT_EQ(first["time"], "2026-01-01 10:00:00");
+  ASSERT_EQ(first["parameters"].size(), 3u);
+  EXPECT_EQ(first["parameters"][0], nlohmann::json({{"name", "unlock_type"}, {"type", "string"}, {"value", "truck"}}));
+  EXPECT_EQ(first["parameters"][1]["type"], "integer");
+  EXPECT_EQ(first["parameters"][1]["value"].get<int64_t>(), 3000000000LL);
+  EXPECT_EQ(first["parameters"][2]["type"], "double");
+  EXPECT_DOUBLE_EQ(first["parameters"][2]["value"].get<double>(), 0.25);
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["parameters"][0]["value"], "Play \"now\"\n");
+  EXPECT_EQ(service().sent().size(), 2u);
+}
+
+TEST_F(LocalAnalyticsTest, DependencyCheckContinuesOnALaterFrameWithTheConfiguredOutcome) {
+  using O = LocalAnalytics::StartOutcome;
+  struct Case {
+    O outcome;
+    bool faulted, cancelled, missing, hasError;
+  };
+  const Case cases[] = {
+      {O::Ok, false, false, false, false},
+      {O::Missing, false, false, true, false},
+      {O::Fault, true, false, false, true},
+      {O::Cancel, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    service().setStartOutcome(c.outcome);
+    std::optional<DependencyTask> seen;
+    service().checkAndFixDependenciesAsync([&](const DependencyTask& t) { seen = t; });
+    EXPECT_FALSE(seen) << "the continuation never runs inside the call";
+    Engine::get().runFrame(1.0 / 60);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->isFaulted, c.faulted);
+    EXPECT_EQ(seen->isCanceled, c.cancelled);
+    EXPECT_EQ(seen->result == DependencyStatus::UnavailableMissing, c.missing);
+    EXPECT_EQ(!seen->exception.empty(), c.hasError);
+  }
+}
+
+TEST_F(LocalAnalyticsTest, WithNowhereToWriteTheCheckReportsMissingDependencies) {
+  service().close();
+  std::optional<DependencyTask> seen;
+  service().checkAndFixDependenciesAsync([&](const DependencyTask& t) { seen = t; });
+  Engine::get().runFrame(1.0 / 60);
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(seen->isFaulted);
+  EXPECT_EQ(seen->result, DependencyStatus::UnavailableMissing);
+}
+
+TEST_F(LocalAnalyticsTest, CrashReporterLinesStayOneLineEach) {
+  service().crashReporter().log("first\nsecond");
+  service().crashReporter().log("third");
+  auto lines = readLines(dir_.file("crash.log"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "2026-01-01 10:00:00 first\\nsecond");
+  EXPECT_EQ(lines[1], "2026-01-01 10:00:00 third");
+}
+
+// Runs fn in a child process that opens the service in dir first; returns its wait status.
+template <class F>
+int inChild(const std::string& dir, F fn) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!LocalAnalytics::instance().open(dir).empty()) _exit(3);
+    LocalAnalytics::instance().crashReporter().setReportUncaughtExceptionsAsFatal(true);
+    fn();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST_F(LocalAnalyticsTest, UncaughtExceptionWritesOneFatalRecordBeforeTheProcessEnds) {
+  int status = inChild(dir_.path(), [] {
+    ::close(2);  // keep the default handler's message out of the test output
+    try {
+      throw std::runtime_error("wheel fell off");
+    } catch (...) {
+      std::terminate();
+    }
+  });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  auto lines = readLines(dir_.file("crash.log"));
+  ASSERT_EQ(lines.size(), 1u) << "abort() after the record adds no second one";
+  EXPECT_NE(lines[0].find("FATAL uncaught exception: wheel fell off"), std::string::npos) << lines[0];
+}
+
+TEST_F(LocalAnalyticsTest, FatalSignalWritesARecordAndStillEndsTheProcess) {
+  int status = inChild(dir_.path(), [] { std::raise(SIGSEGV); });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  auto lines = readLines(dir_.file("crash.log"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("FATAL signal 11 (SIGSEGV)"), std::string::npos) << lines[0];
+}
+
+}  // namespace
