@@ -43,6 +43,8 @@ class Rigidbody : public Component {
   // Keeps the pose, drops linear and angular velocity.
   void stop();
   bool isLive() const { return link_ != nullptr; }
+  // After changing mass, drag, gravity, freezeRotation or centerOfMass on a live body.
+  void applySettings();
 
   void onWorldActiveChanged(bool active) override;
   void onTransformMoved() override;

@@ -32,6 +32,8 @@ class VehicleControls {
 
   // The truck the player drives: the one that most recently went live and still is.
   static TruckController* activeTruck();
+  // Trucks report here when they go live or leave the world.
+  static void truckLive(TruckController& truck, bool live);
 };
 
 // Shows the on-screen control set of the current control type and hides the others.

@@ -1,0 +1,87 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsInternals.h"
+#include "platform/serialize/Registry.h"
+
+Collider::~Collider() {
+  if (auto w = world_.lock()) PhysicsInternals::of(*w).removeCollider(*this, true);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (GameObject* g = gameObjectPtr(); g; g = g->parent())
+    if (auto* rb = g->GetComponent<Rigidbody>()) return rb;
+  return nullptr;
+}
+
+void Collider::onCreated() {}
+
+void Collider::onWorldActiveChanged(bool active) {
+  if (active) {
+    auto w = PhysicsWorld::get();
+    world_ = w;
+    PhysicsInternals::of(*w).addCollider(*this);
+  } else if (auto w = world_.lock()) {
+    PhysicsInternals::of(*w).removeCollider(*this, false);
+  }
+}
+
+void Collider::onTransformMoved() {
+  if (auto w = world_.lock(); w && link_) PhysicsInternals::of(*w).colliderMoved(*this);
+}
+
+ColliderShape BoxCollider::shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Box;
+  s.halfExtents = {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
+  return s;
+}
+
+ColliderShape SphereCollider::shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Sphere;
+  s.radius = std::fabs(radius);
+  return s;
+}
+
+ColliderShape CapsuleCollider::shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Capsule;
+  s.radius = std::fabs(radius);
+  s.height = std::fabs(height);
+  s.axis = direction >= 0 && direction <= 2 ? direction : 1;
+  return s;
+}
+
+ColliderShape PlaneCollider::shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Plane;
+  return s;
+}
+
+namespace {
+template <class T>
+void colliderFields(TypeBuilder<T>& t) {
+  t.field("isTrigger", &T::isTrigger);
+  t.field("center", &T::center);
+  t.field("friction", &T::friction);
+  t.field("bounciness", &T::bounciness);
+}
+}  // namespace
+
+static const TypeRegistration<Collider> regCollider("Collider", [](auto& t) { colliderFields(t); });
+static const TypeRegistration<BoxCollider> regBox("BoxCollider", [](auto& t) {
+  colliderFields(t);
+  t.field("size", &BoxCollider::size);
+});
+static const TypeRegistration<SphereCollider> regSphere("SphereCollider", [](auto& t) {
+  colliderFields(t);
+  t.field("radius", &SphereCollider::radius);
+});
+static const TypeRegistration<CapsuleCollider> regCapsule("CapsuleCollider", [](auto& t) {
+  colliderFields(t);
+  t.field("radius", &CapsuleCollider::radius);
+  t.field("height", &CapsuleCollider::height);
+  t.field("direction", &CapsuleCollider::direction);
+});
+static const TypeRegistration<PlaneCollider> regPlane("PlaneCollider", [](auto& t) { colliderFields(t); });

@@ -1,0 +1,144 @@
+#pragma once
+// Inside the physics world: what the physics and vehicle sources share. Not for scripts.
+// Bullet's types are only named here; their headers stay in the .cpp files.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btRigidBody;
+class btDiscreteDynamicsWorld;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btGhostPairCallback;
+class btPairCachingGhostObject;
+class btActionInterface;
+class btVector3;
+class btQuaternion;
+class btTransform;
+
+// Conversions between our math types and Bullet's (both: y up, same handedness of data).
+btVector3 toBt(const Vector3& v);
+Vector3 fromBt(const btVector3& v);
+btQuaternion toBt(const Quaternion& q);
+Quaternion fromBt(const btQuaternion& q);
+btTransform poseOf(const Vector3& p, const Quaternion& q);
+// Collision groups: who may touch whom.
+namespace PhysicsGroup {
+constexpr int Dynamic = 1, Static = 2, Kinematic = 4, Trigger = 16;
+constexpr int DynamicMask = Dynamic | Static | Kinematic | Trigger;
+constexpr int StaticMask = Dynamic;
+constexpr int KinematicMask = Dynamic | Trigger;
+constexpr int TriggerMask = Dynamic | Kinematic | Trigger;
+constexpr int SolidQuery = Dynamic | Static | Kinematic;  // rays of wheels and scripts
+}  // namespace PhysicsGroup
+
+struct BodyLink;
+
+// A live collider. Solid colliders of a body are parts of its compound shape; other solid
+// colliders are static bodies of their own; triggers are ghost objects.
+struct ColliderLink {
+  Collider* collider = nullptr;
+  Ref<Collider> ref;
+  int slot = -1;                                 // index in PhysicsInternals::slots
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;     // static body or ghost; null for a body part
+  btPairCachingGhostObject* ghost = nullptr;     // = object, for triggers
+  BodyLink* body = nullptr;                      // the body it belongs to or rides on
+  bool trigger() const { return ghost != nullptr; }
+};
+
+struct BodyLink {
+  Rigidbody* rb = nullptr;
+  Ref<Rigidbody> ref;
+  int slot = -1;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderLink*> parts;              // solid colliders in the compound
+  std::vector<ColliderLink*> riders;             // triggers that move with the body
+  std::vector<btActionInterface*> actions;       // vehicles on this body, in the world with it
+};
+
+// The typed handle kept in a Bullet object's user index: what component it stands for.
+struct PhysicsSlot {
+  ColliderLink* collider = nullptr;
+  BodyLink* body = nullptr;
+};
+
+// A trigger contact between two objects, with the colliders that made it.
+struct TriggerPair {
+  Ref<Collider> trigger, other;
+  GameObject* triggerObject = nullptr;
+  GameObject* otherObject = nullptr;
+};
+
+struct PhysicsInternals {
+  PhysicsInternals();
+  ~PhysicsInternals();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btGhostPairCallback> ghostCallback;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  std::vector<std::unique_ptr<ColliderLink>> colliders;
+  std::vector<std::unique_ptr<BodyLink>> bodies;
+  std::vector<PhysicsSlot> slots;
+  std::vector<int> freeSlots;
+  std::vector<std::pair<int, PhysicsWorld::StepHook>> stepHooks;
+  int nextHookId = 1;
+  long steps = 0;
+  // Set while the world writes poses back, so transforms do not push them back in.
+  bool writingBack = false;
+  // Trigger pairs overlapping after the last step, by object pair.
+  std::unordered_map<uint64_t, TriggerPair> overlaps;
+
+  // --- handles
+  int allocSlot(PhysicsSlot s);
+  void freeSlot(int slot);
+  PhysicsSlot slotOf(const btCollisionObject* o) const;
+
+  // --- links (Links.cpp)
+  void addCollider(Collider& c);
+  // `dying`: the component is being freed with its object; touch no transform.
+  void removeCollider(Collider& c, bool dying);
+  void placeStatic(ColliderLink& link);
+  void colliderMoved(Collider& c);
+  // Puts a live collider where it belongs now (part of a body, static, or ghost),
+  // ignoring `leaving` when looking for its body.
+  void rebind(ColliderLink& link, const Rigidbody* leaving, bool rebuild = true);
+  void detach(ColliderLink& link, bool rebuild);
+  void addBody(Rigidbody& rb);
+  // Takes the body out; its colliders find their new place unless the object is dying.
+  void removeBody(Rigidbody& rb, bool rebindParts);
+  void bodyMoved(Rigidbody& rb);
+  void bodySettingsChanged(Rigidbody& rb);
+  void rebuildBody(BodyLink& b);
+  void writeBack();
+  void syncRiders(BodyLink& b);
+  void dropPairsOf(const Collider* c);
+
+  // --- triggers (Triggers.cpp)
+  void updateTriggers();
+
+  // The component ids of a pair of objects, in order.
+  static uint64_t pairKey(const GameObject* a, const GameObject* b);
+
+  // Access for the vehicle part.
+  static PhysicsInternals& of(PhysicsWorld& w) { return *w.in_; }
+  static btRigidBody* bodyOf(const Rigidbody& rb);
+  static void attachAction(Rigidbody& rb, btActionInterface* action);
+  static void detachAction(Rigidbody& rb, btActionInterface* action);
+};

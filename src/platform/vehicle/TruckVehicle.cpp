@@ -1,0 +1,120 @@
+// The truck's raycast vehicle: wheels find the ground with rays that ignore triggers and
+// the truck itself, and a resting (sleeping) chassis is left alone so it cannot creep.
+#include "platform/vehicle/TruckVehicle.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsInternals.h"
+#include "platform/vehicle/TruckController.h"
+
+namespace {
+
+class GroundRays : public btVehicleRaycaster {
+ public:
+  GroundRays(btDynamicsWorld* w, const btCollisionObject* self) : world_(w), self_(self) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    struct NotSelf : btCollisionWorld::ClosestRayResultCallback {
+      NotSelf(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+      const btCollisionObject* self = nullptr;
+      bool needsCollision(btBroadphaseProxy* p) const override {
+        return p->m_clientObject != self && ClosestRayResultCallback::needsCollision(p);
+      }
+    } cb(from, to);
+    cb.self = self_;
+    cb.m_collisionFilterGroup = PhysicsGroup::Dynamic;
+    cb.m_collisionFilterMask = PhysicsGroup::SolidQuery;
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return nullptr;
+    const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
+    if (!body || !body->hasContactResponse()) return nullptr;
+    result.m_hitPointInWorld = cb.m_hitPointWorld;
+    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    result.m_distFraction = cb.m_closestHitFraction;
+    return const_cast<btRigidBody*>(body);
+  }
+
+ private:
+  btDynamicsWorld* world_;
+  const btCollisionObject* self_;
+};
+
+class RestingVehicle : public btRaycastVehicle {
+ public:
+  using btRaycastVehicle::btRaycastVehicle;
+  void updateAction(btCollisionWorld* w, btScalar step) override {
+    // A sleeping chassis would store wheel impulses and jump when it wakes.
+    if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(w, step);
+  }
+};
+
+}  // namespace
+
+TruckVehicle::TruckVehicle(TruckController& t, Rigidbody& body) : truck(t), rb(&body) {
+  auto w = PhysicsWorld::get();
+  world = w;
+  btDiscreteDynamicsWorld* dyn = PhysicsInternals::of(*w).world.get();
+  chassis = PhysicsInternals::bodyOf(body);
+  raycaster = std::make_unique<GroundRays>(dyn, chassis);
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = t.suspensionStiffness;
+  tuning.m_suspensionCompression = t.dampingCompression;
+  tuning.m_suspensionDamping = t.dampingRelaxation;
+  tuning.m_maxSuspensionTravelCm = t.suspensionTravel * 100.0f;
+  tuning.m_frictionSlip = t.wheelFriction;
+  tuning.m_maxSuspensionForce = t.mass * 9.81f * 3.0f;
+  vehicle = std::make_unique<RestingVehicle>(tuning, chassis, raycaster.get());
+  vehicle->setCoordinateSystem(0, 1, 2);
+  btVector3 down(0, -1, 0), axle(-1, 0, 0);
+  Vector3 com = t.centerOfMass;
+  const float z[4] = {t.frontAxle, t.frontAxle, t.rearAxle, t.rearAxle};
+  const float x[4] = {-t.halfTrack, t.halfTrack, -t.halfTrack, t.halfTrack};
+  for (int i = 0; i < 4; ++i) {
+    btVector3 at = toBt(Vector3{x[i], t.wheelHeight, z[i]} - com);
+    btWheelInfo& wi = vehicle->addWheel(at, down, axle, t.suspensionRestLength, t.wheelRadius, tuning, i < 2);
+    wi.m_rollInfluence = t.rollInfluence;
+  }
+  chassis->setActivationState(ACTIVE_TAG);
+  PhysicsInternals::attachAction(body, vehicle.get());
+}
+
+TruckVehicle::~TruckVehicle() {
+  if (world.expired()) return;
+  if (Rigidbody* body = rb.get(); body && PhysicsInternals::bodyOf(*body) == chassis)
+    PhysicsInternals::detachAction(*body, vehicle.get());
+}
+
+void TruckVehicle::drive(float engine, float brakeFront, float brakeRear, float steerDeg, float dt) {
+  float steer = steerDeg * Mathf::Deg2Rad;
+  if (engine != 0 || steer != vehicle->getSteeringValue(0)) chassis->activate(true);
+  for (int i = 0; i < 4; ++i) {
+    bool front = i < 2;
+    vehicle->applyEngineForce(front ? 0.0f : engine * 0.5f, i);
+    // Bullet takes a brake as the largest impulse per step that may stop the wheel.
+    vehicle->setBrake((front ? brakeFront : brakeRear) * dt, i);
+    vehicle->setSteeringValue(front ? steer : 0.0f, i);
+  }
+}
+
+void TruckVehicle::placeWheelModels() {
+  int n = std::min<int>(4, static_cast<int>(truck.wheelModels.size()));
+  for (int i = 0; i < n; ++i) {
+    Transform* model = truck.wheelModels[i].get();
+    if (!model) continue;
+    vehicle->updateWheelTransform(i, true);
+    const btTransform& t = vehicle->getWheelTransformWS(i);
+    model->setPosition(fromBt(t.getOrigin()));
+    model->setRotation(fromBt(t.getRotation()));
+  }
+}
+
+float TruckVehicle::forwardSpeedKmh() const {
+  btVector3 fwd = chassis->getWorldTransform().getBasis().getColumn(2);
+  return chassis->getLinearVelocity().dot(fwd) * 3.6f;
+}
+
+int TruckVehicle::wheelsOnGround() const {
+  int n = 0;
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) n += vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+  return n;
+}
