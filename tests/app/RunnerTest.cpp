@@ -111,7 +111,6 @@ TEST_F(RunnerTest, CommandsOutOfTheirTimeAreRefusedWhenParsed) {
   const Case cases[] = {
       {"step\n", "1: step needs a running app: launch first"},
       {"launch\nfps 30\n", "2: fps is a set-up command: it must come before launch"},
-      {"launch\nlaunch\n", "2: launch while the app runs (quit or kill it first)"},
       {"launch\nkill\nexpect scene 0\n", "3: expect scene needs a running app: launch first"},
   };
   for (const Case& c : cases) {
@@ -205,11 +204,24 @@ TEST_F(RunnerTest, PresetsApplyToEveryInstanceAsItIsCreatedAcrossLaunches) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
-TEST_F(RunnerTest, PressOnAButtonThatCannotBeClickedFails) {
-  Result r = runText("launch\nstep\npress /Canvas/Locked\n");
-  EXPECT_NE(r.out.find("FAIL " + file() + ":3: press /Canvas/Locked: /Canvas/Locked is not interactable"),
-            std::string::npos)
-      << r.out;
+TEST_F(RunnerTest, CommandsThatCannotDoTheirJobFailTheFile) {
+  struct Case {
+    std::string text, failure;
+  };
+  const Case cases[] = {
+      {"launch\npress /Canvas/Locked\n", "2: press /Canvas/Locked: /Canvas/Locked is not interactable"},
+      {"launch\npress /Canvas/Hidden\n", "2: press /Canvas/Hidden: /Canvas/Hidden has no Button"},
+      {"launch\nlaunch\n", "2: launch: the app is running: quit or kill it first"},
+      {"launch scene 7\n", "1: launch scene 7: no scene with build index 7"},
+      {"launch\nset Button.interactable false\n", "2: set Button.interactable false: 2 instances of Button are active"},
+      {"launch\nslide /Sun 0.3\n", "2: slide /Sun 0.3: /Sun has no Slider"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Result r = runText(c.text);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("FAIL " + file() + ":" + c.failure + "\n"), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(RunnerTest, KillKeepsTheStoreAndResetsClassWideValues) {

@@ -125,7 +125,8 @@ void addActions(std::vector<Command>& t) {
                  return std::string();
                }, {}});
   // --- running ---
-  t.push_back({"launch", setup, {"", "scene I"}, "launch | launch scene N", {}, [](A a, Session& s) {
+  // Parsed as any-time so that a file can launch again after the game quit by itself.
+  t.push_back({"launch", any, {"", "scene I"}, "launch | launch scene N", {}, [](A a, Session& s) {
                  return s.launch(a.empty() ? 0 : static_cast<int>(integer(a[1])));
                }, {}});
   t.push_back({"step", live, {"I?"}, "step [N]", [](A a) {

@@ -29,7 +29,7 @@ Check onComponent(const char* kind, R read) {
     std::string err;
     T* c = s.componentOf<T>(a[0].text, kind, err);
     if (!c) {
-      exp = a.size() > 1 ? (a[1].quoted ? quote(a[1].text) : a[1].text) : kind;
+      exp = a.size() > 1 ? (a.back().quoted ? quote(a.back().text) : a.back().text) : kind;
       got = err;
       return false;
     }

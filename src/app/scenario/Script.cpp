@@ -72,6 +72,7 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, int& errLine
   steps.clear();
   while (std::getline(in, raw)) {
     ++lineNo;
+    if (lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);  // a byte-order mark
     Args words;
     error = tokenize(raw, words);
     if (error.empty() && words.empty()) continue;
@@ -84,8 +85,7 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, int& errLine
       When when = waitfor ? When::AfterLaunch : step.cmd->when;
       const std::string& name = waitfor ? std::string("waitfor") : step.cmd->name;
       if (when == When::SetupOnly && launched)
-        error = name == "launch" ? "launch while the app runs (quit or kill it first)"
-                                 : name + " is a set-up command: it must come before launch";
+        error = name + " is a set-up command: it must come before launch";
       else if (when == When::AfterLaunch && !launched)
         error = name + " needs a running app: launch first";
     }

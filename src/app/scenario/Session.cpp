@@ -64,9 +64,10 @@ void Session::applyPresets(Component& c) {
 }
 
 std::string Session::launch(int scene) {
+  if (launched_ && !ended_) return "the app is running: quit or kill it first";
   if (dirty_) {
-    // The game quit by itself: the process ends now, as a real one would.
-    if (launched_) stopApp(false);
+    // The game quit by itself: its process is over; start a fresh one.
+    stopApp(true);
     GameApp::resetProcessState();
   }
   endedLog_.clear();
