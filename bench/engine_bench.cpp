@@ -9,9 +9,93 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
 
+// Heap allocations, counted for the steady-state frame benchmark. The replaced global
+// operators pair malloc with free, which the compiler cannot see across the replacement.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
+size_t gAllocations = 0;
+}
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// ---- Frames ----
+
+// A script with an empty per-frame step.
+class Idle : public Behaviour {
+ public:
+  void Update() override {}
+};
+
+class LongWaiter : public Behaviour {
+ public:
+  Routine Wait() { co_await WaitForSeconds{1e9}; }
+};
+
+constexpr double kFrame = 1.0 / 60;
+
+// One frame with N behaviours whose per-frame step does (almost) nothing.
+void BM_IdleBehaviours(benchmark::State& state) {
+  Engine::reset();
+  for (int64_t i = 0; i < state.range(0); ++i) GameObject::Create("Idle")->AddComponent<Idle>();
+  Engine& e = Engine::get();
+  e.runFrame(kFrame);
+  for (auto _ : state) e.runFrame(kFrame);
+  Engine::reset();
+}
+BENCHMARK(BM_IdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// An empty frame, and one with N routines on long waits: the difference is what waiting costs.
+void BM_EmptyFrame(benchmark::State& state) {
+  Engine::reset();
+  Engine& e = Engine::get();
+  e.runFrame(kFrame);
+  for (auto _ : state) e.runFrame(kFrame);
+  Engine::reset();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WaitingRoutines(benchmark::State& state) {
+  Engine::reset();
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto* w = GameObject::Create("Waiter")->AddComponent<LongWaiter>();
+    w->StartCoroutine(w->Wait());
+  }
+  Engine& e = Engine::get();
+  e.runFrame(kFrame);
+  for (auto _ : state) e.runFrame(kFrame);
+  Engine::reset();
+}
+BENCHMARK(BM_WaitingRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Steady-state frames (idle scripts, waiting routines) should allocate nothing.
+void BM_FrameAllocations(benchmark::State& state) {
+  Engine::reset();
+  for (int i = 0; i < 1000; ++i) {
+    GameObject::Create("Idle")->AddComponent<Idle>();
+    auto* w = GameObject::Create("Waiter")->AddComponent<LongWaiter>();
+    w->StartCoroutine(w->Wait());
+  }
+  Engine& e = Engine::get();
+  for (int i = 0; i < 3; ++i) e.runFrame(kFrame);
+  size_t frames = 0, before = gAllocations;
+  for (auto _ : state) {
+    e.runFrame(kFrame);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - before) / static_cast<double>(frames);
+  Engine::reset();
+}
+BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMicrosecond);
 
 // ---- Save store ----
 

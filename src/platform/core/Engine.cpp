@@ -135,9 +135,13 @@ void Engine::runIK() {
 
 void Engine::runUpdates() {
   const size_t n = updateList_.size();
+  Behaviour* const* list = updateList_.data();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = updateList_[i];
-    if (b) b->Update();
+    // The list may grow during the loop (reallocating), so index through data() afresh
+    // only when it did; prefetching the next object hides most of the pointer chase.
+    if (list != updateList_.data()) list = updateList_.data();
+    if (i + 4 < n) __builtin_prefetch(list[i + 4]);
+    if (Behaviour* b = list[i]) b->Update();
   }
   if (updateListDirty_) {
     size_t w = 0;
