@@ -109,6 +109,9 @@ bool boolean(const ScenarioToken& t) { return t.text == "true"; }
 std::string fmt(double v) {
   if (v == 0) v = 0;  // no "-0"
   char buf[64];
+  // Seven significant digits: a float field reads back as written (23.602, not 23.601999).
+  std::snprintf(buf, sizeof buf, "%.7g", v);
+  if (std::string(buf).find('e') == std::string::npos) return buf;
   std::snprintf(buf, sizeof buf, "%.6f", v);
   std::string s = buf;
   while (!s.empty() && s.back() == '0') s.pop_back();
