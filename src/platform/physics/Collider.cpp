@@ -26,6 +26,10 @@ void Collider::onWorldActiveChanged(bool active) {
   }
 }
 
+void Collider::refresh() {
+  if (auto w = world_.lock(); w && link_) PhysicsInternals::of(*w).rebind(*link_, nullptr);
+}
+
 void Collider::onTransformMoved() {
   if (auto w = world_.lock(); w && link_) PhysicsInternals::of(*w).colliderMoved(*this);
 }

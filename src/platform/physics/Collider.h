@@ -40,6 +40,8 @@ class Collider : public Component {
   // In the physics world now (its object is active in the hierarchy).
   bool isLive() const { return link_ != nullptr; }
   virtual ColliderShape shape() const = 0;
+  // After changing the shape, center, trigger flag or friction of a live collider.
+  void refresh();
 
   void onWorldActiveChanged(bool active) override;
   void onTransformMoved() override;
