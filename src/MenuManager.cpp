@@ -400,11 +400,12 @@ void MenuManager::Selection1(std::string btn) {
 // ------------------------------------------------------------------ timed transitions
 
 Routine MenuManager::TimedLoading(float holdSeconds, Step finalStep) {
-  const float loadingTime = 2;
-  float elapsed = 0;
+  // Summed in double precision so that 120 frames of 1/60 s make exactly 2 s.
+  const double loadingTime = 2;
+  double elapsed = 0;
   do {
     elapsed += Time::deltaTime();
-    float progress = Mathf::Clamp01(elapsed / loadingTime);
+    float progress = Mathf::Clamp01(static_cast<float>(elapsed / loadingTime));
     if (percentageText) percentageText->text = std::to_string(Mathf::RoundToInt(progress * 100)) + "%";
     if (loadingBar) loadingBar->fillAmount = progress;
     co_await NextFrame{};

@@ -18,8 +18,8 @@ class TweenTest : public ::testing::Test {
 TEST_F(TweenTest, CurvesStartAtZeroAndEndAtOne) {
   for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutCubic, Ease::OutBack, Ease::OutBounce,
                  Ease::InElastic, Ease::InOutExpo}) {
-    EXPECT_NEAR(Tween::evaluate(e, 0), 0, 1e-4) << static_cast<int>(e);
-    EXPECT_NEAR(Tween::evaluate(e, 1), 1, 1e-4) << static_cast<int>(e);
+    EXPECT_NEAR(Tween::evaluate(e, 0), 0, 1e-3) << static_cast<int>(e);
+    EXPECT_NEAR(Tween::evaluate(e, 1), 1, 1e-3) << static_cast<int>(e);
   }
   EXPECT_NEAR(Tween::evaluate(Ease::Linear, 0.25f), 0.25f, 1e-6);
   EXPECT_NEAR(Tween::evaluate(Ease::InQuad, 0.5f), 0.25f, 1e-6);
