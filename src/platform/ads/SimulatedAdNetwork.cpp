@@ -224,7 +224,10 @@ void SimulatedAdNetwork::showFullScreen(SimulatedFullScreenAd& ad, std::function
   else if (ad.destroyed_) refusal = "The ad was destroyed.";
   else if (ad.shown_) refusal = "The ad has already been shown.";
   else if (onScreen_) refusal = "Another full-screen ad is on screen.";
-  else if (!settings_.showSucceeds[static_cast<int>(ad.format_)]) refusal = "The ad could not be shown.";
+  else if (!settings_.showSucceeds[static_cast<int>(ad.format_)]) {
+    refusal = "The ad could not be shown.";
+    ad.shown_ = true;  // an ad that failed to show is used up, as on a phone
+  }
   if (!refusal.empty()) {
     deliverSoon([this, self, refusal] {
       note("show failed", self->format_, self->unitId_, self->id_);
