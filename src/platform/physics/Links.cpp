@@ -197,10 +197,7 @@ void PhysicsInternals::addBody(Rigidbody& rb) {
 void PhysicsInternals::removeBody(Rigidbody& rb, bool rebindParts) {
   BodyLink* b = rb.link_;
   if (!b) return;
-  if (b->body->isInWorld()) {
-    for (auto* a : b->actions) world->removeAction(a);
-    world->removeRigidBody(b->body.get());
-  }
+  if (b->body->isInWorld()) world->removeRigidBody(b->body.get());
   rb.link_ = nullptr;
   std::vector<ColliderLink*> members = b->parts;
   members.insert(members.end(), b->riders.begin(), b->riders.end());
@@ -222,10 +219,7 @@ void PhysicsInternals::rebuildBody(BodyLink& b) {
   if (b.body) {
     v = b.body->getLinearVelocity();
     w = b.body->getAngularVelocity();
-    if (b.body->isInWorld()) {
-      for (auto* a : b.actions) world->removeAction(a);
-      world->removeRigidBody(b.body.get());
-    }
+    if (b.body->isInWorld()) world->removeRigidBody(b.body.get());
   }
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
   for (auto* p : b.parts) compound->addChildShape(partPose(*p, b), p->shape.get());
@@ -274,7 +268,6 @@ void PhysicsInternals::rebuildBody(BodyLink& b) {
     body.activate(true);
     world->addRigidBody(&body, PhysicsGroup::Dynamic, hollow ? 0 : PhysicsGroup::DynamicMask);
   }
-  for (auto* a : b.actions) world->addAction(a);
   syncRiders(b);
 }
 

@@ -22,7 +22,6 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btGhostPairCallback;
 class btPairCachingGhostObject;
-class btActionInterface;
 class btVector3;
 class btQuaternion;
 class btTransform;
@@ -66,7 +65,6 @@ struct BodyLink {
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderLink*> parts;              // solid colliders in the compound
   std::vector<ColliderLink*> riders;             // triggers that move with the body
-  std::vector<btActionInterface*> actions;       // vehicles on this body, in the world with it
 };
 
 // The typed handle kept in a Bullet object's user index: what component it stands for.
@@ -139,6 +137,4 @@ struct PhysicsInternals {
   // Access for the vehicle part.
   static PhysicsInternals& of(PhysicsWorld& w) { return *w.in_; }
   static btRigidBody* bodyOf(const Rigidbody& rb);
-  static void attachAction(Rigidbody& rb, btActionInterface* action);
-  static void detachAction(Rigidbody& rb, btActionInterface* action);
 };

@@ -42,10 +42,7 @@ PhysicsInternals::PhysicsInternals()
 PhysicsInternals::~PhysicsInternals() {
   // Bullet objects leave the world before they are freed.
   for (auto& b : bodies)
-    if (b->body && b->body->isInWorld()) {
-      for (auto* a : b->actions) world->removeAction(a);
-      world->removeRigidBody(b->body.get());
-    }
+    if (b->body && b->body->isInWorld()) world->removeRigidBody(b->body.get());
   for (auto& c : colliders)
     if (c->object && c->object->getBroadphaseHandle()) world->removeCollisionObject(c->object.get());
 }
@@ -79,25 +76,6 @@ uint64_t PhysicsInternals::pairKey(const GameObject* a, const GameObject* b) {
 }
 
 btRigidBody* PhysicsInternals::bodyOf(const Rigidbody& rb) { return rb.link_ ? rb.link_->body.get() : nullptr; }
-
-void PhysicsInternals::attachAction(Rigidbody& rb, btActionInterface* action) {
-  auto w = rb.world_.lock();
-  if (!w || !rb.link_) return;
-  auto& acts = rb.link_->actions;
-  if (std::find(acts.begin(), acts.end(), action) != acts.end()) return;
-  acts.push_back(action);
-  if (rb.link_->body->isInWorld()) w->in_->world->addAction(action);
-}
-
-void PhysicsInternals::detachAction(Rigidbody& rb, btActionInterface* action) {
-  auto w = rb.world_.lock();
-  if (!w || !rb.link_) return;
-  auto& acts = rb.link_->actions;
-  auto it = std::find(acts.begin(), acts.end(), action);
-  if (it == acts.end()) return;
-  acts.erase(it);
-  w->in_->world->removeAction(action);
-}
 
 // ---------------------------------------------------------------- the world
 

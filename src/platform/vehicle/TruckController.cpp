@@ -8,6 +8,8 @@
 #include "platform/serialize/Registry.h"
 #include "platform/vehicle/TruckVehicle.h"
 
+TruckController::TruckController() = default;
+
 TruckController::TruckController(const TruckController& o)
     : Component(o),
       mass(o.mass), centerOfMass(o.centerOfMass),

@@ -18,7 +18,7 @@ struct TruckVehicle;
 
 class TruckController : public Component {
  public:
-  TruckController() = default;
+  TruckController();
   TruckController(const TruckController& o);  // tuning only
   ~TruckController() override;
   const char* typeName() const override { return "TruckController"; }

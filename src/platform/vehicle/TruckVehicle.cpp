@@ -1,5 +1,5 @@
 // The truck's raycast vehicle: wheels find the ground with rays that ignore triggers and
-// the truck itself, and a resting (sleeping) chassis is left alone so it cannot creep.
+// the truck itself.
 #include "platform/vehicle/TruckVehicle.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -39,15 +39,6 @@ class GroundRays : public btVehicleRaycaster {
   const btCollisionObject* self_;
 };
 
-class RestingVehicle : public btRaycastVehicle {
- public:
-  using btRaycastVehicle::btRaycastVehicle;
-  void updateAction(btCollisionWorld* w, btScalar step) override {
-    // A sleeping chassis would store wheel impulses and jump when it wakes.
-    if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(w, step);
-  }
-};
-
 }  // namespace
 
 TruckVehicle::TruckVehicle(TruckController& t, Rigidbody& body) : truck(t), rb(&body) {
@@ -63,7 +54,7 @@ TruckVehicle::TruckVehicle(TruckController& t, Rigidbody& body) : truck(t), rb(&
   tuning.m_maxSuspensionTravelCm = t.suspensionTravel * 100.0f;
   tuning.m_frictionSlip = t.wheelFriction;
   tuning.m_maxSuspensionForce = t.mass * 9.81f * 3.0f;
-  vehicle = std::make_unique<RestingVehicle>(tuning, chassis, raycaster.get());
+  vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster.get());
   vehicle->setCoordinateSystem(0, 1, 2);
   btVector3 down(0, -1, 0), axle(-1, 0, 0);
   Vector3 com = t.centerOfMass;
@@ -74,26 +65,26 @@ TruckVehicle::TruckVehicle(TruckController& t, Rigidbody& body) : truck(t), rb(&
     btWheelInfo& wi = vehicle->addWheel(at, down, axle, t.suspensionRestLength, t.wheelRadius, tuning, i < 2);
     wi.m_rollInfluence = t.rollInfluence;
   }
-  chassis->setActivationState(ACTIVE_TAG);
-  PhysicsInternals::attachAction(body, vehicle.get());
+  chassis->activate(true);
 }
 
-TruckVehicle::~TruckVehicle() {
-  if (world.expired()) return;
-  if (Rigidbody* body = rb.get(); body && PhysicsInternals::bodyOf(*body) == chassis)
-    PhysicsInternals::detachAction(*body, vehicle.get());
-}
+TruckVehicle::~TruckVehicle() = default;
 
 void TruckVehicle::drive(float engine, float brakeFront, float brakeRear, float steerDeg, float dt) {
   float steer = steerDeg * Mathf::Deg2Rad;
-  if (engine != 0 || steer != vehicle->getSteeringValue(0)) chassis->activate(true);
+  if (engine != 0 || -steer != vehicle->getSteeringValue(0)) chassis->activate(true);
   for (int i = 0; i < 4; ++i) {
     bool front = i < 2;
     vehicle->applyEngineForce(front ? 0.0f : engine * 0.5f, i);
     // Bullet takes a brake as the largest impulse per step that may stop the wheel.
     vehicle->setBrake((front ? brakeFront : brakeRear) * dt, i);
-    vehicle->setSteeringValue(front ? steer : 0.0f, i);
+    // Bullet turns the wheels the other way round about the up axis.
+    vehicle->setSteeringValue(front ? -steer : 0.0f, i);
   }
+  // The wheels push before the step, so that gravity and suspension meet inside it and
+  // the body's velocity between steps is its true motion. A resting chassis is left
+  // alone: it cannot creep, and it keeps no impulses to jump with when it wakes.
+  if (chassis->isActive()) vehicle->updateVehicle(dt);
 }
 
 void TruckVehicle::placeWheelModels() {

@@ -1,0 +1,174 @@
+// The truck's figures, measured in game time on flat ground.
+#include "../physics/PhysicsFixture.h"
+#include "platform/vehicle/PlayerCamera.h"
+#include "platform/vehicle/TruckController.h"
+#include "platform/vehicle/VehicleControls.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class TruckTest : public PhysicsFixture {
+ protected:
+  GameObject* truckObject = nullptr;
+  TruckController* truck = nullptr;
+  Rigidbody* rb = nullptr;
+
+  GameObject* makeTruck(const std::string& name, Vector3 at) {
+    GameObject* g = object(name, at);
+    add<Rigidbody>(g);
+    auto& cab = box(g, {2.5f, 2.0f, 7.5f});
+    cab.center = {0, 1.6f, 0};
+    auto* t = g->AddComponent<TruckController>();
+    show(g);
+    return t->gameObjectPtr();
+  }
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    ground();
+    truckObject = makeTruck("Truck", {0, 0.4f, 0});
+    truck = truckObject->GetComponent<TruckController>();
+    rb = truckObject->GetComponent<Rigidbody>();
+    steps(150);  // settle on the suspension
+  }
+  float speedMs() const { return rb->velocity().magnitude(); }
+  // Steps until cond holds; returns the game time it took, or -1.
+  static float timeUntil(const std::function<bool()>& cond, float limit) {
+    for (float t = 0; t < limit; t += kStep) {
+      if (cond()) return t;
+      steps(1);
+    }
+    return -1;
+  }
+  float maxSpeedOver(float seconds) {
+    float worst = 0;
+    steps(static_cast<int>(seconds / kStep), [&] { worst = std::max(worst, speedMs()); });
+    return std::max(worst, speedMs());
+  }
+};
+
+TEST_F(TruckTest, StandsOnItsWheelsAtEightTonnes) {
+  EXPECT_EQ(rb->mass, 8000.0f);
+  EXPECT_EQ(truck->wheelsOnGround(), 4);
+  EXPECT_GT(truckObject->transform().position().y, 0.0f);
+  EXPECT_EQ(VehicleControls::activeTruck(), truck);
+}
+
+TEST_F(TruckTest, ReachesFiftyFromRestInFiveToFifteenSeconds) {
+  VehicleControls::setInput(1, 0, 0);
+  float t = timeUntil([&] { return rb->speedKmh() >= 50; }, 30);
+  EXPECT_GE(t, 5.0f);
+  EXPECT_LE(t, 15.0f);
+  EXPECT_GT(truck->speedKmh(), 0.0f) << "forward is +z";
+  EXPECT_GT(truckObject->transform().position().z, 20.0f);
+}
+
+TEST_F(TruckTest, StopsFromFiftyWithinFortyMetres) {
+  VehicleControls::setInput(1, 0, 0);
+  ASSERT_GT(timeUntil([&] { return rb->speedKmh() >= 50; }, 30), 0);
+  Vector3 from = truckObject->transform().position();
+  VehicleControls::setInput(0, 0, 1);
+  ASSERT_GT(timeUntil([&] { return speedMs() < 0.05f; }, 30), 0);
+  EXPECT_LT(Vector3::Distance(from, truckObject->transform().position()), 40.0f);
+}
+
+TEST_F(TruckTest, ParkedWithNoInputStaysStill) {
+  Vector3 at = truckObject->transform().position();
+  EXPECT_LT(maxSpeedOver(10), 0.01f);
+  EXPECT_LT(Vector3::Distance(at, truckObject->transform().position()), 0.01f);
+}
+
+TEST_F(TruckTest, HeldOnTheBrakeStaysStill) {
+  VehicleControls::setInput(1, 0, 0);
+  steps(200);
+  VehicleControls::setInput(0, 0, 1);
+  ASSERT_GT(timeUntil([&] { return speedMs() < 0.05f; }, 30), 0);
+  steps(100);
+  EXPECT_LT(maxSpeedOver(10), 0.01f);
+}
+
+TEST_F(TruckTest, DoesNotFallThroughTheGroundAt120) {
+  truck->topSpeedKmh = 130;
+  rb->setVelocity({0, 0, 120 / 3.6f});
+  VehicleControls::setInput(1, 0, 0);
+  float lowest = 1e9f, slowest = 1e9f;
+  steps(500, [&] {
+    lowest = std::min(lowest, truckObject->transform().position().y);
+    slowest = std::min(slowest, rb->speedKmh());
+  });
+  EXPECT_GT(lowest, -0.2f);
+  EXPECT_GE(slowest, 110.0f);
+  EXPECT_EQ(truck->wheelsOnGround(), 4);
+}
+
+TEST_F(TruckTest, PositiveSteerTurnsRightAndTopSpeedHolds) {
+  VehicleControls::setInput(1, 1, 0);
+  steps(400);
+  float yaw = truckObject->transform().eulerAngles().y;
+  EXPECT_GT(yaw, 20.0f);
+  EXPECT_LT(yaw, 180.0f);
+  VehicleControls::setInput(1, 0, 0);
+  steps(3000);
+  EXPECT_LE(rb->speedKmh(), truck->topSpeedKmh + 1);
+}
+
+TEST_F(TruckTest, FrozenTruckStaysPutThenFallsAndSettlesWhenReleased) {
+  truckObject->transform().setPosition({0, 5, 0});
+  rb->setKinematic(true);
+  steps(500);  // 10 s of game time
+  EXPECT_EQ(truckObject->transform().position(), (Vector3{0, 5, 0}));
+  rb->setKinematic(false);
+  steps(20);
+  EXPECT_LT(truckObject->transform().position().y, 5.0f);
+  steps(300);
+  EXPECT_LT(truckObject->transform().position().y, 1.0f);
+  EXPECT_EQ(truck->wheelsOnGround(), 4);
+  EXPECT_LT(maxSpeedOver(2), 0.01f);
+}
+
+TEST_F(TruckTest, OnlyTheActiveTruckTakesTheInput) {
+  GameObject* other = makeTruck("Other", {10, 0.4f, 0});
+  steps(100);
+  ASSERT_EQ(VehicleControls::activeTruck(), other->GetComponent<TruckController>());
+  VehicleControls::setInput(1, 0, 0);
+  steps(200);
+  EXPECT_GT(other->GetComponent<Rigidbody>()->speedKmh(), 10.0f);
+  EXPECT_LT(speedMs(), 0.01f);
+  other->SetActive(false);
+  EXPECT_EQ(VehicleControls::activeTruck(), truck);
+}
+
+TEST_F(TruckTest, CameraFollowsBehindAndSwitchesToTheCab) {
+  GameObject* camObj = object("DriveCam", {0, 0, 0});
+  auto* cam = camObj->AddComponent<PlayerCamera>();
+  show(camObj);
+  EXPECT_EQ(PlayerCamera::active(), cam);
+  Vector3 t = truckObject->transform().position();
+  Vector3 c = camObj->transform().position();
+  EXPECT_NEAR(c.z, t.z - cam->distance, 0.01f);
+  EXPECT_NEAR(c.y, t.y + cam->height, 0.01f);
+  cam->SwitchMode();
+  EXPECT_EQ(cam->mode, CameraMode::FirstPerson);
+  EXPECT_LT(Vector3::Distance(camObj->transform().position(), truckObject->transform().TransformPoint(cam->cabOffset)),
+            0.01f);
+  cam->SwitchMode();
+  EXPECT_EQ(cam->mode, CameraMode::ThirdPerson);
+  camObj->SetActive(false);
+  EXPECT_EQ(PlayerCamera::active(), nullptr);
+}
+
+TEST(VehicleControlsTest, ControlTypeAndInputAreProcessWideAndReset) {
+  Log::get().setEcho(false);
+  VehicleControls::setControlType(ControlType::Gyro);
+  VehicleControls::setInput(3, -2, 0.5f);
+  EXPECT_EQ(VehicleControls::controlType(), ControlType::Gyro);
+  EXPECT_EQ(VehicleControls::input().throttle, 1.0f);
+  EXPECT_EQ(VehicleControls::input().steer, -1.0f);
+  VehicleControls::setInput(std::numeric_limits<float>::quiet_NaN(), 0, 0);
+  EXPECT_EQ(VehicleControls::input().throttle, 1.0f) << "a non-finite input is refused";
+  ProcessState::resetAll();
+  EXPECT_EQ(VehicleControls::controlType(), ControlType::TouchButtons);
+  EXPECT_EQ(VehicleControls::input().throttle, 0.0f);
+}
+
+}  // namespace
