@@ -211,7 +211,7 @@ Routine GameManager::LoadSceneAsync(std::string sceneName) {
   while (!op->isDone()) {
     float progress = Mathf::Clamp01(op->progress() / 0.9f);
     if (loadingBar) loadingBar->fillAmount = progress;
-    if (percentageText) percentageText->text = std::to_string(Mathf::RoundToInt(progress * 100)) + "%";
+    if (percentageText) percentageText->text = std::to_string(Mathf::RoundPercent(progress)) + "%";
     if (op->progress() >= 0.9f - 1e-6f) op->setAllowSceneActivation(true);
     co_await NextFrame{};
   }

@@ -18,6 +18,12 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
 }
 // Rounds to the nearest integer, an exact half going to the even neighbour.
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+// A 0..1 fraction as a whole percentage for progress displays: the nearest whole number, a
+// half (to four decimals, so float noise such as 37.49999 counts as 37.5) to the even one.
+inline int RoundPercent(float fraction) {
+  double percent = std::round(static_cast<double>(fraction) * 100.0 * 1e4) / 1e4;
+  return static_cast<int>(std::nearbyint(percent));
+}
 inline bool Approximately(float a, float b) { return std::fabs(a - b) < 1e-6f * std::max(1.0f, std::max(std::fabs(a), std::fabs(b))); }
 }  // namespace Mathf
 
