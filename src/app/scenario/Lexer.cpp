@@ -1,5 +1,6 @@
 #include "app/scenario/Lexer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,15 +108,18 @@ int64_t integer(const ScenarioToken& t) {
 bool boolean(const ScenarioToken& t) { return t.text == "true"; }
 
 std::string fmt(double v) {
-  if (v == 0) v = 0;  // no "-0"
+  // Seven significant digits, at most five decimals: a float field reads back as written
+  // (23.602, not 23.601999) and no exponent appears.
+  double mag = std::fabs(v);
+  int intDigits = mag >= 1 ? static_cast<int>(std::floor(std::log10(mag))) + 1 : 0;
+  int decimals = std::clamp(7 - intDigits, 0, 5);
   char buf[64];
-  // Seven significant digits: a float field reads back as written (23.602, not 23.601999).
-  std::snprintf(buf, sizeof buf, "%.7g", v);
-  if (std::string(buf).find('e') == std::string::npos) return buf;
-  std::snprintf(buf, sizeof buf, "%.6f", v);
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   std::string s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
   if (s == "-0") s = "0";
   return s;
 }

@@ -23,7 +23,7 @@ Value parseValue(const ScenarioToken& t);
 double number(const ScenarioToken& t);  // already checked at parse time
 int64_t integer(const ScenarioToken& t);
 bool boolean(const ScenarioToken& t);
-// Numbers as messages show them: 7 significant digits, no exponent, no trailing zeros.
+// Numbers as messages show them: 7 significant digits, at most 5 decimals, no exponent.
 std::string fmt(double v);
 std::string quote(const std::string& s);
 std::string show(const Value& v);  // like valueToText, floats through fmt
