@@ -406,7 +406,7 @@ Routine MenuManager::TimedLoading(float holdSeconds, Step finalStep) {
   do {
     elapsed += Time::deltaTime();
     float progress = Mathf::Clamp01(static_cast<float>(elapsed / loadingTime));
-    if (percentageText) percentageText->text = std::to_string(Mathf::RoundToInt(progress * 100)) + "%";
+    if (percentageText) percentageText->text = std::to_string(Mathf::RoundPercent(progress)) + "%";
     if (loadingBar) loadingBar->fillAmount = progress;
     co_await NextFrame{};
   } while (elapsed < loadingTime);
