@@ -73,7 +73,8 @@ TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
       {"echo \"a\\q\"", "unknown escape \\q in a string (only \\\" and \\\\)"},
       {"waitfor expect scene 1", "waitfor needs an expectation and 'within S' at the end"},
       {"waitfor expect scene 1 within soon", "bad number 'soon'"},
-      {"waitfor step 3 within 2", "waitfor needs an expectation (expect ...), not 'step'"},
+      {"waitfor step 3 within 2", "unknown command 'expect step'"},
+      {"waitfor expect step 3 within 2", "unknown command 'expect step'"},
       {"press Nobody", "press: bad selector 'Nobody': no class named 'Nobody'"},
       {"press Text.nothing", "press: bad selector 'Text.nothing': class Text has no field 'nothing'"},
       {"press Text.fontSize", "press: bad selector 'Text.fontSize': Text.fontSize is a int, not a reference to an object or component"},
@@ -259,7 +260,8 @@ TEST_F(RunnerTest, EachFileStartsFreshUnlessADataDirIsGiven) {
 }
 
 TEST_F(RunnerTest, WaitforRunsUntilTheExpectationHoldsOrReportsTheLastValue) {
-  Result ok = runText("launch\nstep\npress /Canvas/Go\nwaitfor expect playing /Music false within 1\n");
+  Result ok = runText("launch\nstep\npress /Canvas/Go\nwaitfor expect playing /Music false within 1\n"
+                      "press /Canvas/Go\nwaitfor playing /Music false within 1\n");
   EXPECT_EQ(ok.exitCode, 0) << ok.out;
 
   Result late = runText("launch\nstep\nset Light.intensity 0.5\nwaitfor expect light /Sun 0.8 within 0.25\n");

@@ -48,6 +48,8 @@ std::string parseLine(const Args& words, Step& step) {
     if (s < 0) return "waitfor needs 'within S' with S >= 0";
     step.within = s;
     Args inner(words.begin() + 1, words.end() - 2);
+    // The leading "expect" may be left out: waitfor scene 2 within 3.
+    if (!inner[0].quoted && inner[0].text != "expect") inner.insert(inner.begin(), ScenarioToken{"expect", false});
     if (auto e = lookUp(inner, step.cmd, step.args); !e.empty()) return e;
     if (!step.cmd->expectation()) return "waitfor needs an expectation (expect ...), not '" + step.cmd->name + "'";
     return "";
