@@ -270,6 +270,30 @@ TEST_F(RunnerTest, WaitforRunsUntilTheExpectationHoldsOrReportsTheLastValue) {
       << late.out;
 }
 
+// The fixture's clip lasts 0.5 s: at 10 frames per second it stops in the fifth frame after
+// it starts, which shows how many frames each command ran.
+TEST_F(RunnerTest, WaitAndWaitforRunTheRightNumberOfFrames) {
+  Result r = runText(
+      "fps 10\n"
+      "launch\n"
+      "step\n"
+      "press /Canvas/Go\n"
+      "waitfor expect playing /Music true within 1\n"  // holds already: no frame
+      "step 4\n"
+      "expect playing /Music true\n"
+      "step\n"
+      "expect playing /Music false\n"
+      "press /Canvas/Go\n"
+      "wait 0.4\n"  // 4 frames
+      "expect playing /Music true\n"
+      "wait 0.01\n"  // rounds to none, runs one
+      "expect playing /Music false\n"
+      "press /Canvas/Go\n"
+      "wait 0.45\n"  // 4.5 rounds to 5
+      "expect playing /Music false\n");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
 TEST_F(RunnerTest, OutputShowsTheLogAndTheSummaryLast) {
   std::string a = write("a.scn", "launch\necho \"hello from a\"\nexpect scene 0\n");
   std::string b = write("b.scn", "launch\nexpect scene 1\n");
