@@ -48,6 +48,7 @@ LocalAnalytics& LocalAnalytics::instance() {
 
 std::string LocalAnalytics::open(const std::string& dir) {
   close();
+  dirGiven_ = true;
   dir_ = dir;
   std::string path = (std::filesystem::path(dir) / "analytics.jsonl").string();
   fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -67,6 +68,7 @@ void LocalAnalytics::close() {
 
 void LocalAnalytics::reset() {
   close();
+  dirGiven_ = false;
   warned_ = false;
   outcome_ = StartOutcome::Ok;
   app_.started = false;
@@ -75,7 +77,7 @@ void LocalAnalytics::reset() {
 }
 
 void LocalAnalytics::openStoreDirIfNeeded() {
-  if (fd_ >= 0 || warned_ || !Store::isOpen()) return;
+  if (dirGiven_ || warned_ || !Store::isOpen()) return;
   std::string err = open(std::filesystem::path(Store::databasePath()).parent_path().string());
   if (!err.empty()) {
     warned_ = true;

@@ -2,7 +2,7 @@
 // The local analytics service: every event is appended as one JSON line to analytics.jsonl
 // in the data directory ({"time", "name", "parameters": [{"name", "type", "value"}]}), and
 // crash-reporter lines go to crash.log there. Neither file is ever rewritten; both survive
-// restarts. Until a data directory is opened, the store's directory is used once the store
+// restarts. Unless a data directory is opened, the store's directory is used once the store
 // is open; events are kept in memory as well, for tests and scenario checks.
 #include <memory>
 #include <string>
@@ -55,6 +55,7 @@ class LocalAnalytics : public AnalyticsService {
 
   int fd_ = -1;
   std::string dir_;
+  bool dirGiven_ = false;  // open() was called: no falling back to the store's directory
   bool warned_ = false;
   StartOutcome outcome_ = StartOutcome::Ok;
   AnalyticsApp app_{"default", false};

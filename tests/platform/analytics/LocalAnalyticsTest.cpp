@@ -76,7 +76,7 @@ TEST_F(LocalAnalyticsTest, DependencyCheckContinuesOnALaterFrameWithTheConfigure
 }
 
 TEST_F(LocalAnalyticsTest, WithNowhereToWriteTheCheckReportsMissingDependencies) {
-  service().close();
+  EXPECT_NE(service().open(dir_.file("no/such/dir")), "");
   std::optional<DependencyTask> seen;
   service().checkAndFixDependenciesAsync([&](const DependencyTask& t) { seen = t; });
   Engine::get().runFrame(1.0 / 60);
