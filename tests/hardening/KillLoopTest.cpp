@@ -1,0 +1,143 @@
+// Kill loop: a child process writes store keys in a loop (integers and floats, now and then
+// a flush) and reports each write after it returned; the parent kills it with SIGKILL at
+// random moments and checks after every kill that the database opens cleanly and holds
+// every reported write. TRUCK_KILLS sets the number of kills (default 50; `./run soak` 1000).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Write {
+  bool isFloat;
+  int32_t ivalue;
+  float fvalue;
+  bool operator==(const Write& o) const { return isFloat == o.isFloat && ivalue == o.ivalue && fvalue == o.fvalue; }
+};
+
+// The child's writes, one after another, reproducible from the seed so that the parent
+// knows the one write that may have landed after the last report.
+class WriteSequence {
+ public:
+  WriteSequence(uint64_t seed, int generation) : rng_(seed), generation_(generation) {}
+  std::pair<std::string, Write> next() {
+    int key = static_cast<int>(rng_() % 64);
+    Write w{};
+    if (rng_() % 3 == 0) {
+      w.isFloat = true;
+      w.fvalue = static_cast<float>(generation_) + static_cast<float>(n_ % 1000) * 0.25f;
+    } else {
+      w.ivalue = generation_ * 100000 + static_cast<int>(n_ % 100000);
+    }
+    ++n_;
+    return {"k" + std::to_string(key), w};
+  }
+  uint64_t count() const { return n_; }
+
+ private:
+  std::mt19937_64 rng_;
+  int generation_;
+  uint64_t n_ = 0;
+};
+
+// The child: writes forever and reports each returned write with one byte.
+[[noreturn]] void writerChild(const std::string& dir, int out, uint64_t seed, int generation) {
+  Log::get().setEcho(false);
+  if (!Store::open(dir).empty()) _exit(3);
+  WriteSequence seq(seed, generation);
+  for (;;) {
+    auto [key, w] = seq.next();
+    if (w.isFloat) PlayerPrefs::SetFloat(key, w.fvalue);
+    else PlayerPrefs::SetInt(key, w.ivalue);
+    if (seq.count() % 97 == 0) PlayerPrefs::Save();
+    if (write(out, "w", 1) != 1) _exit(4);
+  }
+}
+
+int killCount() {
+  const char* env = std::getenv("TRUCK_KILLS");
+  int n = env ? std::atoi(env) : 50;
+  return n > 0 ? n : 50;
+}
+
+TEST(KillLoopTest, EveryReportedWriteSurvivesSigkill) {
+  char tmpl[] = "/tmp/killloop-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = std::string(tmpl) + "/data";
+  std::mt19937_64 rng(20261223);
+  std::map<std::string, Write> expected;
+  const int kills = killCount();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(kills > 100 ? 20 : 2);
+  int survived = 0;
+  std::vector<uint64_t> seeds;
+  for (int k = 0; k < kills; ++k) seeds.push_back(rng());
+  for (int k = 0; k < kills && std::chrono::steady_clock::now() < deadline; ++k) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      writerChild(dir, fds[1], seeds[k], k + 1);
+    }
+    close(fds[1]);
+    // Let it run for a random moment (0.5 to 30 ms), then kill it mid-stream.
+    usleep(static_cast<useconds_t>(500 + rng() % 29500));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << k << ": the writer stopped by itself (status " << status << ")";
+    // Each report byte is a write that returned before the kill; the write after the
+    // last report may have landed too.
+    size_t reported = 0;
+    char buf[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buf, sizeof buf)) > 0) reported += static_cast<size_t>(got);
+    close(fds[0]);
+    WriteSequence seq(seeds[k], k + 1);
+    for (size_t i = 0; i < reported; ++i) {
+      auto [key, w] = seq.next();
+      expected[key] = w;
+    }
+    auto inFlight = seq.next();
+    // The database must open cleanly (nothing set aside) and hold every reported write.
+    Log::get().clear();
+    Log::get().setEcho(false);
+    ASSERT_EQ(Store::open(dir), "") << "kill " << k;
+    for (auto& e : Log::get().entries()) ASSERT_NE(e.level, LogLevel::Error) << "kill " << k << ": " << e.text;
+    for (auto& [key, w] : expected) {
+      Write stored{};
+      if (PlayerPrefs::GetFloat(key, -1.0f) != -1.0f) stored = {true, 0, PlayerPrefs::GetFloat(key, -1.0f)};
+      else stored = {false, PlayerPrefs::GetInt(key, -1), 0};
+      bool ok = stored == w || (key == inFlight.first && stored == inFlight.second);
+      ASSERT_TRUE(ok) << "kill " << k << " key " << key << ": stored " << (stored.isFloat ? stored.fvalue : stored.ivalue)
+                      << ", last reported " << (w.isFloat ? w.fvalue : w.ivalue);
+    }
+    if (inFlight.second.isFloat ? PlayerPrefs::GetFloat(inFlight.first, -1.0f) == inFlight.second.fvalue
+                                : PlayerPrefs::GetInt(inFlight.first, -1) == inFlight.second.ivalue)
+      expected[inFlight.first] = inFlight.second;
+    Store::close();
+    ++survived;
+  }
+  Log::get().setEcho(true);
+  EXPECT_GE(survived, std::min(kills, 50));
+  std::printf("kills survived: %d\n", survived);
+  fs::remove_all(tmpl);
+}
+
+}  // namespace
