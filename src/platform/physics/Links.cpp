@@ -1,6 +1,5 @@
 // How live colliders and bodies sit in the Bullet world: shapes, groups, poses.
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <algorithm>
 
@@ -108,7 +107,7 @@ void PhysicsInternals::detach(ColliderLink& link, bool rebuild) {
   if (link.object) {
     if (link.object->getBroadphaseHandle()) world->removeCollisionObject(link.object.get());
     link.object.reset();
-    link.ghost = nullptr;
+    link.isTrigger = false;
   }
 }
 
@@ -120,14 +119,15 @@ void PhysicsInternals::rebind(ColliderLink& link, const Rigidbody* leaving, bool
   bool plane = desc.kind == ColliderShape::Kind::Plane;
   Rigidbody* rb = plane ? nullptr : liveBodyFor(c, leaving);
   if (c.isTrigger && !plane) {
-    auto ghost = std::make_unique<btPairCachingGhostObject>();
-    ghost->setCollisionShape(link.shape.get());
-    ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    ghost->setWorldTransform(colliderPose(c));
-    ghost->setUserIndex(link.slot);
-    link.ghost = ghost.get();
-    world->addCollisionObject(ghost.get(), PhysicsGroup::Trigger, PhysicsGroup::TriggerMask);
-    link.object = std::move(ghost);
+    auto zone = std::make_unique<btCollisionObject>();
+    zone->setCollisionShape(link.shape.get());
+    zone->setCollisionFlags(zone->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    zone->setWorldTransform(colliderPose(c));
+    zone->setUserIndex(link.slot);
+    link.isTrigger = true;
+    if (rb) world->addCollisionObject(zone.get(), PhysicsGroup::Rider, PhysicsGroup::RiderMask);
+    else world->addCollisionObject(zone.get(), PhysicsGroup::Trigger, PhysicsGroup::TriggerMask);
+    link.object = std::move(zone);
     if (rb) {
       link.body = rb->link_;
       rb->link_->riders.push_back(&link);

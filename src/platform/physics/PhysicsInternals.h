@@ -20,8 +20,6 @@ class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
-class btGhostPairCallback;
-class btPairCachingGhostObject;
 class btVector3;
 class btQuaternion;
 class btTransform;
@@ -34,27 +32,31 @@ Quaternion fromBt(const btQuaternion& q);
 btTransform poseOf(const Vector3& p, const Quaternion& q);
 // Collision groups: who may touch whom.
 namespace PhysicsGroup {
-constexpr int Dynamic = 1, Static = 2, Kinematic = 4, Trigger = 16;
-constexpr int DynamicMask = Dynamic | Static | Kinematic | Trigger;
+// Triggers that stand still (Trigger) never pair with each other; those riding on a
+// body (Rider) meet everything that moves and every trigger.
+constexpr int Dynamic = 1, Static = 2, Kinematic = 4, Trigger = 16, Rider = 64;
+constexpr int DynamicMask = Dynamic | Static | Kinematic | Trigger | Rider;
 constexpr int StaticMask = Dynamic;
-constexpr int KinematicMask = Dynamic | Trigger;
-constexpr int TriggerMask = Dynamic | Kinematic | Trigger;
+constexpr int KinematicMask = Dynamic | Trigger | Rider;
+constexpr int TriggerMask = Dynamic | Kinematic | Rider;
+constexpr int RiderMask = Dynamic | Kinematic | Trigger | Rider;
 constexpr int SolidQuery = Dynamic | Static | Kinematic;  // rays of wheels and scripts
 }  // namespace PhysicsGroup
 
 struct BodyLink;
 
 // A live collider. Solid colliders of a body are parts of its compound shape; other solid
-// colliders are static bodies of their own; triggers are ghost objects.
+// colliders are static bodies of their own; triggers are collision objects without
+// contact response, read from the world's contact manifolds after each step.
 struct ColliderLink {
   Collider* collider = nullptr;
   Ref<Collider> ref;
   int slot = -1;                                 // index in PhysicsInternals::slots
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;     // static body or ghost; null for a body part
-  btPairCachingGhostObject* ghost = nullptr;     // = object, for triggers
+  std::unique_ptr<btCollisionObject> object;     // static body or trigger; null for a body part
+  bool isTrigger = false;
   BodyLink* body = nullptr;                      // the body it belongs to or rides on
-  bool trigger() const { return ghost != nullptr; }
+  bool trigger() const { return isTrigger; }
 };
 
 struct BodyLink {
@@ -87,7 +89,6 @@ struct PhysicsInternals {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btBroadphaseInterface> broadphase;
-  std::unique_ptr<btGhostPairCallback> ghostCallback;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
@@ -114,7 +115,7 @@ struct PhysicsInternals {
   void removeCollider(Collider& c, bool dying);
   void placeStatic(ColliderLink& link);
   void colliderMoved(Collider& c);
-  // Puts a live collider where it belongs now (part of a body, static, or ghost),
+  // Puts a live collider where it belongs now (part of a body, static, or trigger),
   // ignoring `leaving` when looking for its body.
   void rebind(ColliderLink& link, const Rigidbody* leaving, bool rebuild = true);
   void detach(ColliderLink& link, bool rebuild);

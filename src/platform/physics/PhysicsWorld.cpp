@@ -1,7 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsInternals.h"
@@ -29,11 +28,9 @@ PhysicsInternals::PhysicsInternals()
     : config(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(config.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
-      ghostCallback(std::make_unique<btGhostPairCallback>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get())) {
-  broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback.get());
   world->setGravity(btVector3(0, -9.81f, 0));
   // Static colliders are re-boxed when scripts move them, not every step.
   world->setForceUpdateAllAabbs(false);

@@ -1,7 +1,6 @@
-// Trigger contacts: found from the ghost objects' contact manifolds after each step,
-// compared with the last step's set of object pairs, then dispatched to the behaviours.
+// Trigger contacts: found in the world's contact manifolds after each step, compared
+// with the last step's set of object pairs, then dispatched to the behaviours.
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <algorithm>
 
@@ -10,18 +9,14 @@
 
 namespace {
 
-bool touching(btBroadphasePair& pair, btManifoldArray& manifolds, const btCollisionObject* ghost, int& otherPart) {
-  manifolds.clear();
-  if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);
-  for (int m = 0; m < manifolds.size(); ++m) {
-    btPersistentManifold* mf = manifolds[m];
-    bool ghostFirst = mf->getBody0() == ghost;
-    for (int p = 0; p < mf->getNumContacts(); ++p) {
-      const btManifoldPoint& pt = mf->getContactPoint(p);
-      if (pt.getDistance() < 0) {
-        otherPart = ghostFirst ? pt.m_index1 : pt.m_index0;
-        return true;
-      }
+// The first point of the manifold where the shapes overlap, with the parts it joins.
+bool touching(const btPersistentManifold& mf, int& part0, int& part1) {
+  for (int p = 0; p < mf.getNumContacts(); ++p) {
+    const btManifoldPoint& pt = mf.getContactPoint(p);
+    if (pt.getDistance() < 0) {
+      part0 = pt.m_index0;
+      part1 = pt.m_index1;
+      return true;
     }
   }
   return false;
@@ -41,43 +36,38 @@ void deliver(GameObject& go, Collider& other, bool enter) {
 
 void PhysicsInternals::updateTriggers() {
   std::unordered_map<uint64_t, TriggerPair> now;
-  btManifoldArray manifolds;
-  for (auto& link : colliders) {
-    btPairCachingGhostObject* ghost = link->ghost;
-    if (!ghost) continue;
-    btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
-    if (cache->getNumOverlappingPairs() == 0) continue;
-    dispatcher->dispatchAllCollisionPairs(cache, world->getDispatchInfo(), dispatcher.get());
-    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-      int part = -1;
-      if (!touching(pairs[i], manifolds, ghost, part)) continue;
-      auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-      auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-      PhysicsSlot s = slotOf(a == ghost ? b : a);
-      Collider* other = nullptr;
-      BodyLink* otherBody = nullptr;
-      if (s.collider) {
-        other = s.collider->collider;
-        otherBody = s.collider->body;
-      } else if (s.body) {
-        otherBody = s.body;
-        if (s.body->parts.empty()) continue;
-        int n = static_cast<int>(s.body->parts.size());
-        other = s.body->parts[part >= 0 && part < n ? part : 0]->collider;
-      }
-      // A pair needs a moving side, and a body does not touch its own triggers.
-      if (!other || (!otherBody && !link->body) || (otherBody && otherBody == link->body)) continue;
-      GameObject* triggerObject = link->collider->gameObjectPtr();
-      GameObject* otherObject = otherBody ? otherBody->rb->gameObjectPtr() : other->gameObjectPtr();
-      if (triggerObject == otherObject) continue;
-      TriggerPair tp;
-      tp.trigger.reset(link->collider);
-      tp.other.reset(other);
-      tp.triggerObject = triggerObject;
-      tp.otherObject = otherObject;
-      now.emplace(pairKey(triggerObject, otherObject), std::move(tp));
+  // Trigger pairs: the contact of a trigger with another collider, kept once per pair of
+  // objects. A pair needs a moving side, and a body does not touch its own triggers.
+  auto pairUp = [&](ColliderLink& trig, PhysicsSlot s, int part) {
+    Collider* other = nullptr;
+    BodyLink* otherBody = nullptr;
+    if (s.collider) {
+      other = s.collider->collider;
+      otherBody = s.collider->body;
+    } else if (s.body) {
+      otherBody = s.body;
+      if (s.body->parts.empty()) return;
+      int n = static_cast<int>(s.body->parts.size());
+      other = s.body->parts[part >= 0 && part < n ? part : 0]->collider;
     }
+    if (!other || (!otherBody && !trig.body) || (otherBody && otherBody == trig.body)) return;
+    GameObject* triggerObject = trig.collider->gameObjectPtr();
+    GameObject* otherObject = otherBody ? otherBody->rb->gameObjectPtr() : other->gameObjectPtr();
+    if (triggerObject == otherObject) return;
+    TriggerPair tp;
+    tp.trigger.reset(trig.collider);
+    tp.other.reset(other);
+    tp.triggerObject = triggerObject;
+    tp.otherObject = otherObject;
+    now.emplace(pairKey(triggerObject, otherObject), std::move(tp));
+  };
+  for (int m = 0, n = dispatcher->getNumManifolds(); m < n; ++m) {
+    const btPersistentManifold& mf = *dispatcher->getManifoldByIndexInternal(m);
+    int parts[2];
+    if (!touching(mf, parts[0], parts[1])) continue;
+    PhysicsSlot s[2] = {slotOf(mf.getBody0()), slotOf(mf.getBody1())};
+    for (int side = 0; side < 2; ++side)
+      if (s[side].collider && s[side].collider->trigger()) pairUp(*s[side].collider, s[1 - side], parts[1 - side]);
   }
   std::vector<TriggerPair> exits, enters;
   for (auto& [key, p] : overlaps)
