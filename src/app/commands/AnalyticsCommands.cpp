@@ -120,6 +120,7 @@ const ScenarioRegistration registration([] {
       [](const std::string&) {
         closeServices();
         LocalAnalytics::instance().reset();
+        LocalAnalytics::instance().keepAll(true);
       },
       openServices,
       closeServices,

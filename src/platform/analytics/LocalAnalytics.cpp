@@ -138,6 +138,7 @@ void LocalAnalytics::logEvent(const std::string& name, std::vector<AnalyticsPara
     Debug::LogWarning("Analytics: cannot append to " + dir_ + "/analytics.jsonl: " + std::strerror(errno));
   }
   sent_.push_back(std::move(e));
+  if (!keepAll_ && sent_.size() > 1000) sent_.pop_front();
 }
 
 CrashReporter& LocalAnalytics::crashReporter() {

@@ -4,6 +4,7 @@
 // crash-reporter lines go to crash.log there. Neither file is ever rewritten; both survive
 // restarts. Unless a data directory is opened, the store's directory is used once the store
 // is open; events are kept in memory as well, for tests and scenario checks.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,10 @@ class LocalAnalytics : public AnalyticsService {
   void reset();
   // How the next dependency checks end (tests, the scenario runner).
   void setStartOutcome(StartOutcome o) { outcome_ = o; }
-  // Events sent since the last reset, in order.
-  const std::vector<AnalyticsEvent>& sent() const { return sent_; }
+  // Events sent since the last reset, in order: every one when keepAll is set (tests, the
+  // scenario runner), else the most recent 1000 (a long session does not grow without end).
+  const std::deque<AnalyticsEvent>& sent() const { return sent_; }
+  void keepAll(bool all) { keepAll_ = all; }
 
   std::string serviceName() const override { return "Analytics"; }
   void checkAndFixDependenciesAsync(std::function<void(const DependencyTask&)> then) override;
@@ -59,6 +62,7 @@ class LocalAnalytics : public AnalyticsService {
   bool warned_ = false;
   StartOutcome outcome_ = StartOutcome::Ok;
   AnalyticsApp app_{"default", false};
-  std::vector<AnalyticsEvent> sent_;
+  std::deque<AnalyticsEvent> sent_;
+  bool keepAll_ = false;
   LocalCrashReporter crash_;
 };

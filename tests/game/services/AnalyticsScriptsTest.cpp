@@ -14,7 +14,7 @@ class AnalyticsScriptsTest : public ServiceScene {
       {"name": "Start", "components": [{"type": "FireBaseInit", "txt": "/Start/Label"}],
        "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]})");
   }
-  const std::vector<AnalyticsEvent>& sent() { return LocalAnalytics::instance().sent(); }
+  const std::deque<AnalyticsEvent>& sent() { return LocalAnalytics::instance().sent(); }
 };
 
 TEST_F(AnalyticsScriptsTest, EachOperationSendsItsEventWithParametersInOrderAndLogs) {
