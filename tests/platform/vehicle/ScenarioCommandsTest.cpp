@@ -9,15 +9,15 @@
 
 namespace {
 
-struct Run {
+struct Played {
   int exitCode = -1;
   std::string out;
 };
 
-Run play(const std::string& scenario) {
+Played play(const std::string& scenario) {
   std::string dir = std::string(TRUCK_SOURCE_DIR) + "/tests/platform/vehicle/fixtures";
   std::string cmd = std::string(TRUCKGAME_BIN) + " --scenes " + dir + "/scenes --quiet " + dir + "/" + scenario + " 2>&1";
-  Run r;
+  Played r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -29,13 +29,13 @@ Run play(const std::string& scenario) {
 }
 
 TEST(PhysicsScenarioCommands, DriveWalkTeleportAndSpeedChecksPass) {
-  Run r = play("yard.scn");
+  Played r = play("yard.scn");
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("PASS yard.scn"), std::string::npos) << r.out;
 }
 
 TEST(PhysicsScenarioCommands, OutOfRangeDriveInputIsAMalformedLine) {
-  Run r = play("bad_drive.scn");
+  Played r = play("bad_drive.scn");
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.out.find("ERROR bad_drive.scn:2: "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("bad number '2'"), std::string::npos) << r.out;
