@@ -31,14 +31,13 @@ Played play(const std::string& scenario) {
 TEST(PhysicsScenarioCommands, DriveWalkTeleportAndSpeedChecksPass) {
   Played r = play("yard.scn");
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_NE(r.out.find("PASS yard.scn"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << r.out;
 }
 
 TEST(PhysicsScenarioCommands, OutOfRangeDriveInputIsAMalformedLine) {
   Played r = play("bad_drive.scn");
   EXPECT_NE(r.exitCode, 0);
-  EXPECT_NE(r.out.find("ERROR bad_drive.scn:2: "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("bad number '2'"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("bad_drive.scn:2: drive: bad number '2'"), std::string::npos) << r.out;
 }
 
 }  // namespace
