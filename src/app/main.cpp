@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
       int listNotifications(int argc, char** argv);
       return listNotifications(argc, argv);
     }
-    else if (a == "--has-window") return 1;  // no desktop frontend in this build
+    else if (a == "--window" || a == "--has-window" || a == "--screenshot" || a == "--bench-frames") {
+      int desktopMain(int argc, char** argv);  // the window takes the whole command line (app/desktop/Desktop.h)
+      return desktopMain(argc, argv);
+    }
     else if (a == "--help" || a == "-h") { usage(); return 0; }
     else if (a.size() > 2 && a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "truckgame: unknown option '%s'\n", a.c_str());

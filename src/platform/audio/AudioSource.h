@@ -31,6 +31,11 @@ class AudioSource : public Component {
   float time() const { return static_cast<float>(position_); }
   int oneShotsPlaying() const { return static_cast<int>(oneShots_.size()); }
   int playCount() const { return playCount_; }  // Play and PlayOneShot calls so far
+  // One-shots still sounding: f(clip, seconds played, volume scale) (the desktop mixer).
+  template <class F> void forEachOneShot(F&& f) const {
+    for (auto& o : oneShots_)
+      if (AudioClip* c = o.clip.get()) f(*c, o.position, o.volume);
+  }
 
   // Advances every live source by dt real seconds (the engine's audio step).
   static void advanceAll(double dt);

@@ -1,0 +1,77 @@
+#include "app/desktop/AdsOverlay.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/core/Engine.h"
+
+namespace {
+ImU32 rgba(float r, float g, float b, float a = 1) { return ImGui::ColorConvertFloat4ToU32({r, g, b, a}); }
+
+void centered(ImDrawList& dl, ImFont& font, float size, ImVec2 c, ImU32 color, const std::string& s) {
+  ImVec2 t = font.CalcTextSizeA(size, 1e9f, 0, s.c_str());
+  dl.AddText(&font, size, {c.x - t.x / 2, c.y - t.y / 2}, color, s.c_str());
+}
+}  // namespace
+
+bool AdsOverlay::coversScreen() const { return ads::SimulatedAdNetwork::get().fullScreenOnScreen() != 0; }
+
+void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
+  auto& net = ads::SimulatedAdNetwork::get();
+  float unit = static_cast<float>(width) / std::max(1, net.settings().screenWidth);
+  for (const ads::BannerRecord& b : net.banners()) {
+    if (!b.onScreen || b.destroyed || !b.loaded) continue;
+    float w = (b.size.width == ads::AdSize::kFullWidth ? net.settings().screenWidth : b.size.width) * unit;
+    float h = std::max(1, b.size.height) * unit;
+    w = std::min(w, static_cast<float>(width));
+    float x = (width - w) / 2, y = 0;
+    switch (b.position) {
+      case ads::AdPosition::Top: break;
+      case ads::AdPosition::Bottom: y = height - h; break;
+      case ads::AdPosition::TopLeft: x = 0; break;
+      case ads::AdPosition::TopRight: x = width - w; break;
+      case ads::AdPosition::BottomLeft: x = 0; y = height - h; break;
+      case ads::AdPosition::BottomRight: x = width - w; y = height - h; break;
+      case ads::AdPosition::Center: y = (height - h) / 2; break;
+    }
+    dl.AddRectFilled({x, y}, {x + w, y + h}, rgba(0.97f, 0.97f, 0.92f));
+    dl.AddRect({x, y}, {x + w, y + h}, rgba(0.3f, 0.3f, 0.3f), 0, 0, 2);
+    centered(dl, font, std::clamp(h * 0.4f, 10.0f, 28.0f), {x + w / 2, y + h / 2}, rgba(0.2f, 0.2f, 0.2f),
+             "Test Ad  " + std::to_string(b.size.width < 0 ? net.settings().screenWidth : b.size.width) + "x" +
+                 std::to_string(b.size.height));
+  }
+
+  uint64_t id = net.fullScreenOnScreen();
+  if (!id) {
+    shownId_ = 0;
+    return;
+  }
+  double now = Engine::get().realtimeSinceStartup();
+  if (id != shownId_) {
+    shownId_ = id;
+    shownAt_ = now;
+  }
+  std::string kind = "interstitial";
+  for (auto it = net.record().rbegin(); it != net.record().rend(); ++it)
+    if (it->adId == id) {
+      kind = ads::formatName(it->format);
+      break;
+    }
+  dl.AddRectFilled({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, rgba(0.12f, 0.1f, 0.2f, 0.97f));
+  float s = height / 720.0f;
+  centered(dl, font, 64 * s, {width / 2.0f, height * 0.4f}, rgba(1, 1, 1), "Test Ad");
+  centered(dl, font, 30 * s, {width / 2.0f, height * 0.52f}, rgba(0.8f, 0.8f, 0.9f), kind);
+  double left = net.settings().duration - (now - shownAt_);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "closes in %.1f s", std::max(0.0, left));
+  centered(dl, font, 24 * s, {width / 2.0f, height * 0.62f}, rgba(0.7f, 0.7f, 0.8f), buf);
+  if (now - shownAt_ >= 2.0) {  // the close mark appears after two seconds
+    ImVec2 c{width - 40 * s, 40 * s};
+    dl.AddCircleFilled(c, 22 * s, rgba(1, 1, 1, 0.9f));
+    centered(dl, font, 28 * s, c, rgba(0.1f, 0.1f, 0.1f), "X");
+  }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The simulated ad network's ads where a phone would show them: banners at their slot's
+// position and size while on screen, full-screen ads (interstitial, rewarded, app-open)
+// covering the window with a countdown and a close mark, each labelled as a test ad.
+struct ImDrawList;
+struct ImFont;
+
+class AdsOverlay {
+ public:
+  void draw(ImDrawList& dl, ImFont& font, int width, int height);
+  // A full-screen ad takes every press while it is on screen.
+  bool coversScreen() const;
+
+ private:
+  unsigned long long shownId_ = 0;
+  double shownAt_ = 0;
+};

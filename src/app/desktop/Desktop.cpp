@@ -1,0 +1,257 @@
+#include "app/desktop/Desktop.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Runner.h"
+#include "app/ScenarioApi.h"
+#include "app/desktop/Window.h"
+#include "app/scenario/Script.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/vehicle/TruckController.h"
+#include "platform/vehicle/VehicleControls.h"
+
+namespace {
+
+struct Click { int x, y; double at; bool done = false; };
+
+struct Options {
+  enum class Mode { Play, Probe, Screenshot, Bench } mode = Mode::Play;
+  int width = 1280, height = 720;
+  int scene = 0;
+  std::string screenshot, dataDir;
+  double after = -1;
+  int benchFrames = 0;
+  uint64_t seed = 12345;
+  std::vector<Click> clicks;
+  std::vector<std::string> scenarios;
+};
+
+GameWindow* gWindow = nullptr;  // the open window, for the scenario launch step
+
+[[noreturn]] void fail(const std::string& msg) {
+  std::fprintf(stderr, "truckgame: %s\n", msg.c_str());
+  std::exit(2);
+}
+
+double number(const std::string& text, const char* what, double lo, double hi) {
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(v >= lo && v <= hi))
+    fail(std::string(what) + " expects a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+         ", got '" + text + "'");
+  return v;
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) fail(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--window") o.mode = Options::Mode::Play;
+    else if (a == "--has-window") o.mode = Options::Mode::Probe;
+    else if (a == "--screenshot") { o.mode = Options::Mode::Screenshot; o.screenshot = value(); }
+    else if (a == "--after") o.after = number(value(), "--after", 0, 36000);
+    else if (a == "--bench-frames") { o.mode = Options::Mode::Bench; o.benchFrames = static_cast<int>(number(value(), "--bench-frames", 1, 1000000)); }
+    else if (a == "--scene") o.scene = static_cast<int>(number(value(), "--scene", 0, 2));
+    else if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--seed") o.seed = static_cast<uint64_t>(number(value(), "--seed", 0, 1e15));
+    else if (a == "--size") {
+      std::string v = value();
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 7680 || h > 4320)
+        fail("--size expects WIDTHxHEIGHT from 64x64 to 7680x4320, got '" + v + "'");
+      o.width = w;
+      o.height = h;
+    } else if (a == "--click") {  // X,Y@SECONDS: a left click at window pixel X,Y after SECONDS
+      std::string v = value();
+      Click c{};
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%d,%d@%lf%c", &c.x, &c.y, &c.at, &tail) != 3 || c.x < 0 || c.y < 0 || c.at < 0)
+        fail("--click expects X,Y@SECONDS, got '" + v + "'");
+      o.clicks.push_back(c);
+    } else if (a.size() > 2 && a.rfind("--", 0) == 0) fail("unknown option '" + a + "' for the window");
+    else o.scenarios.push_back(a);
+  }
+  if (o.mode != Options::Mode::Screenshot && !o.scenarios.empty()) fail("scenario files go with --screenshot only");
+  if (o.mode == Options::Mode::Bench) o.scene = 2;
+  return o;
+}
+
+std::string startGame(const Options& o) {
+  GameOptions g{o.dataDir.empty() ? Store::defaultDataDir() : o.dataDir, GameApp::findBaseDir(), o.seed};
+  GameApp::configureEngine(g);
+  if (std::string err = Store::open(g.dataDir); !err.empty()) return err;
+  return Engine::get().loadSceneNow(o.scene);
+}
+
+void addRenderHook(GameWindow& w, bool sound) {
+  Engine::get().addPhaseHook(FramePhase::Render, [&w](double) { w.render(); });
+  if (sound) Engine::get().addPhaseHook(FramePhase::Audio, [&w](double dt) { w.mix(dt); });
+}
+
+// Scenario launches start from a fresh engine: draw every frame they run.
+const ScenarioRegistration regLaunch([] {
+  registerScenarioLifecycle({nullptr, [](const std::string&) { if (gWindow) addRenderHook(*gWindow, false); }, nullptr});
+});
+
+// Pumps window events; false when the window was closed.
+bool pump(GameWindow& w, bool feedInput) {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e))
+    if (!w.handle(e)) open = false;
+  if (feedInput) w.applyInput();
+  return open;
+}
+
+int play(GameWindow& w, const Options& o) {
+  Engine& e = Engine::get();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!e.quitRequested()) {
+    if (!pump(w, true)) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = (now - last) / freq;
+    last = now;
+    if (w.minimised()) {  // in the background: no frames, the real clock runs on
+      e.advanceRealTimeWithoutFrames(dt);
+      SDL_Delay(50);
+      continue;
+    }
+    e.runFrame(std::max(dt, 1e-4));
+    w.present();
+    (void)o;
+  }
+  e.shutdown();
+  Store::close();
+  return 0;
+}
+
+// Fixed 60 Hz frames so a screenshot after S seconds shows the same thing every time.
+int screenshotLive(GameWindow& w, Options& o) {
+  Engine& e = Engine::get();
+  double after = o.after < 0 ? 1.0 : o.after;
+  int frames = std::max(1, static_cast<int>(after * 60 + 0.5));
+  for (int i = 0; i < frames && !e.quitRequested(); ++i) {
+    double t = i / 60.0;
+    for (auto& c : o.clicks)
+      if (!c.done && t >= c.at) {
+        GameWindow::pushClick(c.x, c.y);
+        c.done = true;
+      }
+    pump(w, true);
+    e.runFrame(1.0 / 60);
+    w.present();
+  }
+  std::string err = w.screenshot(o.screenshot);
+  e.shutdown();
+  Store::close();
+  if (!err.empty()) {
+    std::fprintf(stderr, "truckgame: --screenshot: %s\n", err.c_str());
+    return 1;
+  }
+  std::printf("wrote %s (%dx%d)\n", o.screenshot.c_str(), w.width(), w.height());
+  return 0;
+}
+
+int screenshotScenario(GameWindow& w, const Options& o) {
+  RunnerOptions ro;
+  ro.baseDir = GameApp::findBaseDir();
+  ro.seed = o.seed;
+  ro.dataDir = o.dataDir;
+  bool ok = true;
+  for (auto& f : o.scenarios) {
+    std::string dir = o.dataDir;
+    if (dir.empty()) dir = (std::filesystem::temp_directory_path() / ("truckgame-shot-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    ok = scn::runFile(f, dir, ro) && ok;
+    if (o.dataDir.empty()) std::filesystem::remove_all(dir);
+  }
+  std::string err = w.screenshot(o.screenshot);
+  if (!err.empty()) {
+    std::fprintf(stderr, "truckgame: --screenshot: %s\n", err.c_str());
+    return 1;
+  }
+  std::printf("wrote %s after %zu scenario file(s)\n", o.screenshot.c_str(), o.scenarios.size());
+  return ok ? 0 : 1;
+}
+
+int bench(GameWindow& w, const Options& o) {
+  Engine& e = Engine::get();
+  // Let the level start (intro, placement), then drive in long curves.
+  std::vector<double> ms;
+  ms.reserve(o.benchFrames);
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 start = SDL_GetPerformanceCounter();
+  for (int i = 0; i < o.benchFrames && !e.quitRequested(); ++i) {
+    Uint64 a = SDL_GetPerformanceCounter();
+    pump(w, false);
+    VehicleControls::setInput(1.0f, 0.6f * std::sin(i / 90.0f), 0.0f);
+    e.runFrame(1.0 / 60);
+    w.present();
+    ms.push_back((SDL_GetPerformanceCounter() - a) * 1000.0 / freq);
+  }
+  double total = (SDL_GetPerformanceCounter() - start) / freq;
+  e.shutdown();
+  Store::close();
+  if (ms.empty()) return 1;
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
+  TruckController* t = VehicleControls::activeTruck();
+  std::printf("bench: %zu frames at %dx%d in %.2f s: %.1f fps; frame ms p50 %.2f, p99 %.2f, max %.2f; %d draw calls%s\n",
+              ms.size(), w.width(), w.height(), total, ms.size() / total, pct(0.5), pct(0.99), sorted.back(),
+              w.drawCalls(), t ? "" : " (no truck was driving)");
+  return 0;
+}
+
+}  // namespace
+
+bool isDesktopOption(const std::string& a) {
+  return a == "--window" || a == "--has-window" || a == "--screenshot" || a == "--bench-frames";
+}
+
+int desktopMain(int argc, char** argv) {
+  Options o = parse(argc, argv);
+  if (o.mode == Options::Mode::Probe) return canOpenWindow() ? 0 : 1;
+  bool sound = o.mode == Options::Mode::Play;
+  if (!sound) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  GameWindow w;
+  if (std::string err = w.open(o.width, o.height, sound); !err.empty()) {
+    std::fprintf(stderr, "truckgame: %s\n", err.c_str());
+    return 1;
+  }
+  gWindow = &w;
+  int rc = 0;
+  if (o.mode == Options::Mode::Screenshot && !o.scenarios.empty()) {
+    rc = screenshotScenario(w, o);
+  } else {
+    if (std::string err = startGame(o); !err.empty()) {
+      std::fprintf(stderr, "truckgame: %s\n", err.c_str());
+      Store::close();
+      gWindow = nullptr;
+      return 1;
+    }
+    addRenderHook(w, sound);
+    if (o.mode == Options::Mode::Screenshot) rc = screenshotLive(w, o);
+    else if (o.mode == Options::Mode::Bench) rc = bench(w, o);
+    else rc = play(w, o);
+  }
+  gWindow = nullptr;
+  return rc;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The desktop frontend: plays the game in a window with sound, draws the widgets, the
+// simulated ads and the on-screen controls, and feeds keyboard, mouse, touch and gamepad
+// input to the same paths the scenario runner uses.
+//   truckgame --window [--size WxH] [--scene N] [--data-dir DIR]
+//   truckgame --has-window                         exit 0 when a window can be opened
+//   truckgame --screenshot FILE [--after S] [--click X,Y@S ...] [--scene N] [scenario.scn]
+//   truckgame --bench-frames N                     frame times on the gameplay scene while driving
+#include <string>
+
+// True for the options that start the desktop frontend.
+bool isDesktopOption(const std::string& arg);
+// Runs the frontend with the whole command line; returns the process exit code.
+int desktopMain(int argc, char** argv);

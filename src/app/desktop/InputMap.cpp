@@ -1,0 +1,229 @@
+#include "app/desktop/InputMap.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Widgets.h"
+#include "platform/vehicle/VehicleControls.h"
+#include "platform/vehicle/WalkingController.h"
+
+namespace {
+
+enum Held { kW, kA, kS, kD, kSpace };
+
+KeyCode keyOf(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+    case SDL_SCANCODE_RETURN: return KeyCode::Return;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+    case SDL_SCANCODE_H: return KeyCode::H;
+    case SDL_SCANCODE_L: return KeyCode::L;
+    case SDL_SCANCODE_C: return KeyCode::C;
+    case SDL_SCANCODE_M: return KeyCode::M;
+    case SDL_SCANCODE_P: return KeyCode::P;
+    case SDL_SCANCODE_R: return KeyCode::R;
+    case SDL_SCANCODE_W: return KeyCode::W;
+    case SDL_SCANCODE_A: return KeyCode::A;
+    case SDL_SCANCODE_S: return KeyCode::S;
+    case SDL_SCANCODE_D: return KeyCode::D;
+    case SDL_SCANCODE_E: return KeyCode::E;
+    case SDL_SCANCODE_F: return KeyCode::F;
+    case SDL_SCANCODE_Q: return KeyCode::Q;
+    case SDL_SCANCODE_1: return KeyCode::Alpha1;
+    case SDL_SCANCODE_2: return KeyCode::Alpha2;
+    case SDL_SCANCODE_3: return KeyCode::Alpha3;
+    default: return KeyCode::None;
+  }
+}
+
+int heldOf(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_W: return kW;
+    case SDL_SCANCODE_A: return kA;
+    case SDL_SCANCODE_S: return kS;
+    case SDL_SCANCODE_D: return kD;
+    case SDL_SCANCODE_SPACE: return kSpace;
+    default: return -1;
+  }
+}
+
+float axis(int16_t v) {
+  float f = v / 32767.0f;
+  return std::fabs(f) < 0.12f ? 0.0f : std::clamp(f, -1.0f, 1.0f);
+}
+
+// The on-screen driving controls, in window pixels: pedals on the right for every
+// control type, the steering arrows or the wheel on the left.
+struct Layout {
+  float w, h;
+  ImVec2 gas0() const { return {w - 0.11f * w, h - 0.36f * h}; }
+  ImVec2 gas1() const { return {w - 0.02f * w, h - 0.05f * h}; }
+  ImVec2 brake0() const { return {w - 0.22f * w, h - 0.24f * h}; }
+  ImVec2 brake1() const { return {w - 0.13f * w, h - 0.05f * h}; }
+  ImVec2 left0() const { return {0.02f * w, h - 0.22f * h}; }
+  ImVec2 left1() const { return {0.11f * w, h - 0.05f * h}; }
+  ImVec2 right0() const { return {0.13f * w, h - 0.22f * h}; }
+  ImVec2 right1() const { return {0.22f * w, h - 0.05f * h}; }
+  ImVec2 wheel() const { return {0.13f * w, h - 0.22f * h}; }
+  float wheelR() const { return 0.16f * h; }
+};
+bool inside(float x, float y, ImVec2 a, ImVec2 b) { return x >= a.x && x < b.x && y >= a.y && y < b.y; }
+
+bool controlsShown() {
+  for (GameObject* root : Engine::get().allRoots())
+    if (root && root->activeInHierarchy())
+      if (auto* p = root->GetComponentInChildren<MobileControlsPanel>(); p && p->gameObject().activeInHierarchy())
+        return true;
+  return false;
+}
+
+}  // namespace
+
+InputMap::~InputMap() {
+  for (void*& p : pads_)
+    if (p) SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
+}
+
+void InputMap::openGamepads() {
+  int slot = 0;
+  for (int i = 0; i < SDL_NumJoysticks() && slot < 4; ++i)
+    if (SDL_IsGameController(i) && !pads_[slot]) pads_[slot++] = SDL_GameControllerOpen(i);
+}
+
+bool InputMap::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return true;
+      bool down = e.type == SDL_KEYDOWN;
+      if (int h = heldOf(e.key.keysym.scancode); h >= 0) keys_[h] = down;
+      KeyCode k = keyOf(e.key.keysym.scancode);
+      if (k != KeyCode::None) down ? Input::keyDown(k) : Input::keyUp(k);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      openGamepads();
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padSteer_ = axis(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) padThrottle_ = std::max(0.0f, axis(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) padReverse_ = std::max(0.0f, axis(e.caxis.value));
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_B: padBrake_ = down; break;
+        case SDL_CONTROLLER_BUTTON_Y: down ? Input::keyDown(KeyCode::C) : Input::keyUp(KeyCode::C); break;
+        case SDL_CONTROLLER_BUTTON_X: down ? Input::keyDown(KeyCode::H) : Input::keyUp(KeyCode::H); break;
+        case SDL_CONTROLLER_BUTTON_START: down ? Input::keyDown(KeyCode::Escape) : Input::keyUp(KeyCode::Escape); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: down ? Input::keyDown(KeyCode::UpArrow) : Input::keyUp(KeyCode::UpArrow); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: down ? Input::keyDown(KeyCode::DownArrow) : Input::keyUp(KeyCode::DownArrow); break;
+        default: break;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void InputMap::pointer(bool down, float x, float y) {
+  pointerDown_ = down;
+  px_ = x;
+  py_ = y;
+}
+
+bool InputMap::pointerOnControls(float x, float y, int width, int height) const {
+  if (!controlsShown()) return false;
+  Layout L{static_cast<float>(width), static_cast<float>(height)};
+  if (inside(x, y, L.gas0(), L.gas1()) || inside(x, y, L.brake0(), L.brake1())) return true;
+  if (VehicleControls::controlType() == ControlType::TouchButtons)
+    return inside(x, y, L.left0(), L.left1()) || inside(x, y, L.right0(), L.right1());
+  if (VehicleControls::controlType() == ControlType::SteeringWheel) {
+    ImVec2 c = L.wheel();
+    return std::hypot(x - c.x, y - c.y) <= L.wheelR();
+  }
+  return false;
+}
+
+void InputMap::apply(int width, int height, float cameraYaw) {
+  float throttle = (keys_[kW] ? 1.0f : 0.0f) - (keys_[kS] ? 1.0f : 0.0f) + padThrottle_ - padReverse_;
+  float steer = (keys_[kD] ? 1.0f : 0.0f) - (keys_[kA] ? 1.0f : 0.0f) + padSteer_;
+  float brake = keys_[kSpace] || padBrake_ ? 1.0f : 0.0f;
+  bool shown = controlsShown();
+  Layout L{static_cast<float>(width), static_cast<float>(height)};
+  ControlType type = VehicleControls::controlType();
+  if (shown && pointerDown_) {
+    if (inside(px_, py_, L.gas0(), L.gas1())) throttle += 1;
+    if (inside(px_, py_, L.brake0(), L.brake1())) throttle -= 1;
+    if (type == ControlType::TouchButtons) {
+      if (inside(px_, py_, L.left0(), L.left1())) steer -= 1;
+      if (inside(px_, py_, L.right0(), L.right1())) steer += 1;
+    } else if (type == ControlType::SteeringWheel) {
+      ImVec2 c = L.wheel();
+      if (std::hypot(px_ - c.x, py_ - c.y) <= L.wheelR() * 1.5f) steer += (px_ - c.x) / L.wheelR();
+    }
+  }
+  if (shown && type == ControlType::Gyro) {  // the tilt follows the mouse's horizontal position
+    int mx = 0;
+    SDL_GetMouseState(&mx, nullptr);
+    if (width > 0) steer += (static_cast<float>(mx) / width) * 2 - 1;
+  }
+  throttle = std::clamp(throttle, -1.0f, 1.0f);
+  steer = std::clamp(steer, -1.0f, 1.0f);
+  const DriveInput& cur = VehicleControls::input();
+  if (cur.throttle != throttle || cur.steer != steer || cur.brake != brake) VehicleControls::setInput(throttle, steer, brake);
+  // Walking: W ahead along the view, D to its right.
+  float yaw = cameraYaw * Mathf::Deg2Rad;
+  float fwd = (keys_[kW] ? 1.0f : 0.0f) - (keys_[kS] ? 1.0f : 0.0f) + padThrottle_ - padReverse_;
+  float side = (keys_[kD] ? 1.0f : 0.0f) - (keys_[kA] ? 1.0f : 0.0f) + padSteer_;
+  Vector2 walk{std::sin(yaw) * fwd + std::cos(yaw) * side, std::cos(yaw) * fwd - std::sin(yaw) * side};
+  float m = std::hypot(walk.x, walk.y);
+  if (m > 1) walk = walk * (1 / m);
+  Vector2 was = WalkingController::input();
+  if (was.x != walk.x || was.y != walk.y) WalkingController::setInput(walk);
+}
+
+void InputMap::drawControls(ImDrawList& dl, ImFont& font, int width, int height) {
+  if (!controlsShown()) return;
+  Layout L{static_cast<float>(width), static_cast<float>(height)};
+  auto box = [&](ImVec2 a, ImVec2 b, const char* label, bool held) {
+    dl.AddRectFilled(a, b, ImGui::ColorConvertFloat4ToU32({0.1f, 0.1f, 0.12f, held ? 0.75f : 0.45f}), 10);
+    dl.AddRect(a, b, IM_COL32(255, 255, 255, 160), 10, 0, 2);
+    float size = (b.y - a.y) * 0.28f;
+    ImVec2 t = font.CalcTextSizeA(size, 1e9f, 0, label);
+    dl.AddText(&font, size, {(a.x + b.x - t.x) / 2, (a.y + b.y - t.y) / 2}, IM_COL32(255, 255, 255, 230), label);
+  };
+  auto held = [&](ImVec2 a, ImVec2 b) { return pointerDown_ && inside(px_, py_, a, b); };
+  box(L.gas0(), L.gas1(), "GAS", held(L.gas0(), L.gas1()));
+  box(L.brake0(), L.brake1(), "BRAKE", held(L.brake0(), L.brake1()));
+  ControlType type = VehicleControls::controlType();
+  if (type == ControlType::TouchButtons) {
+    box(L.left0(), L.left1(), "<", held(L.left0(), L.left1()));
+    box(L.right0(), L.right1(), ">", held(L.right0(), L.right1()));
+  } else if (type == ControlType::SteeringWheel) {
+    ImVec2 c = L.wheel();
+    float r = L.wheelR(), a = VehicleControls::input().steer * 2.0f;
+    dl.AddCircle(c, r, IM_COL32(230, 230, 230, 200), 48, r * 0.16f);
+    dl.AddLine(c, {c.x + std::sin(a) * r, c.y - std::cos(a) * r}, IM_COL32(230, 230, 230, 200), r * 0.12f);
+  } else {
+    float x = (VehicleControls::input().steer + 1) / 2 * width;
+    dl.AddRectFilled({0, height - 8.0f}, {static_cast<float>(width), static_cast<float>(height)}, IM_COL32(0, 0, 0, 90));
+    dl.AddCircleFilled({x, height - 14.0f}, 12, IM_COL32(255, 220, 80, 220));
+  }
+}

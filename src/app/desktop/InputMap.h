@@ -1,0 +1,35 @@
+#pragma once
+// Keyboard, gamepad and on-screen driving controls to the engine's input, the truck's
+// drive input and the walking driver's input. WASD drive and walk, space brakes; the
+// arrow keys and letters reach scripts as keys.
+#include <array>
+
+#include "platform/core/Math.h"
+
+union SDL_Event;
+struct ImDrawList;
+struct ImFont;
+class WidgetPainter;
+
+class InputMap {
+ public:
+  ~InputMap();
+  void openGamepads();
+  // Keys, gamepad buttons and axes; returns true when the event was used.
+  bool handle(const SDL_Event& e);
+  // Pointer held on the on-screen driving controls (window pixels), or released.
+  void pointer(bool down, float x, float y);
+  // Sets this frame's drive and walk input. cameraYaw: degrees, for walking relative to the view.
+  void apply(int width, int height, float cameraYaw);
+  // Draws the on-screen driving controls of the current control type (when shown).
+  void drawControls(ImDrawList& dl, ImFont& font, int width, int height);
+  bool pointerOnControls(float x, float y, int width, int height) const;
+
+ private:
+  std::array<bool, 8> keys_{};  // W A S D Space
+  float padThrottle_ = 0, padReverse_ = 0, padSteer_ = 0;
+  bool padBrake_ = false;
+  bool pointerDown_ = false;
+  float px_ = 0, py_ = 0;
+  void* pads_[4] = {};
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Draws every active widget of the loaded scenes at its rectangle, scaled from the
+// 1920x1080 reference canvas to the window, and finds what a pointer presses. Clicks go
+// through Button::Click and drags through Slider::setValue, as the scenario runner's do.
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/ui/Widgets.h"
+
+struct ImDrawList;
+struct ImFont;
+
+class WidgetPainter {
+ public:
+  // Window pixels (origin top-left) of a canvas rectangle.
+  struct Box { float x0, y0, x1, y1; };
+  static Box toWindow(const Rect& r, int width, int height);
+
+  // Draws all canvases in sorting order; remembers what can be pressed.
+  void draw(ImDrawList& dl, ImFont& font, int width, int height);
+  // Presses the topmost interactable button or slider under (x, y); true when something took it.
+  bool press(float x, float y);
+  // Moves the slider being dragged, if any.
+  void drag(float x);
+  void release() { dragging_.reset(); }
+  // The topmost widget object of any kind under (x, y) (on-screen driving controls).
+  GameObject* objectAt(float x, float y) const;
+
+ private:
+  struct Hit {
+    Box box;
+    Ref<GameObject> object;
+    Ref<Button> button;
+    Ref<Slider> slider;
+    bool blocks = false;
+  };
+  void paint(GameObject& go, ImDrawList& dl, ImFont& font, int width, int height, bool enabledParent);
+  void setSlider(Slider& s, const Box& b, float x);
+  std::vector<Hit> hits_;  // in drawing order: the last one is on top
+  Ref<Slider> dragging_;
+  Box dragBox_{};
+};

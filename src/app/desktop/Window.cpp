@@ -1,0 +1,295 @@
+#include "app/desktop/Window.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "app/desktop/AdsOverlay.h"
+#include "app/desktop/InputMap.h"
+#include "app/desktop/WidgetPainter.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GlRenderer.h"
+
+namespace {
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+SDL_Window* makeWindow(int w, int h, Uint32 extra, SDL_GLContext& ctx) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* win = SDL_CreateWindow("Truck Delivery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_OPENGL | extra);
+  if (!win) return nullptr;
+  ctx = SDL_GL_CreateContext(win);
+  if (!ctx) {
+    SDL_DestroyWindow(win);
+    return nullptr;
+  }
+  return win;
+}
+}  // namespace
+
+bool canOpenWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  SDL_GLContext ctx = nullptr;
+  SDL_Window* w = makeWindow(64, 64, SDL_WINDOW_HIDDEN, ctx);
+  bool ok = w != nullptr;
+  if (ctx) SDL_GL_DeleteContext(ctx);
+  if (w) SDL_DestroyWindow(w);
+  SDL_Quit();
+  return ok;
+}
+
+struct GameWindow::Impl {
+  SDL_Window* win = nullptr;
+  SDL_GLContext ctx = nullptr;
+  bool imgui = false;
+  ImFont* font = nullptr;
+  GLuint fbo = 0, color = 0, depth = 0;
+  int fw = 0, fh = 0;  // off-screen frame size
+  GlRenderer renderer;
+  WidgetPainter widgets;
+  AdsOverlay ads;
+  InputMap input;
+  Mixer mixer;
+  bool focused = true, paused = false, mouseDown = false, onControls = false;
+  float lastMouseX = 0;
+
+  void size(int& w, int& h) const { SDL_GL_GetDrawableSize(win, &w, &h); }
+
+  void ensureFrame(int w, int h) {
+    if (fbo && w == fw && h == fh) return;
+    if (fbo) {
+      glDeleteFramebuffers(1, &fbo);
+      glDeleteTextures(1, &color);
+      glDeleteRenderbuffers(1, &depth);
+    }
+    fw = w;
+    fh = h;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+
+  // Background and foreground of the phone: pause and focus in the documented order.
+  void setFocus(bool f) {
+    if (f == focused) return;
+    focused = f;
+    Engine::get().sendFocus(f);
+  }
+  void setPaused(bool p) {
+    if (p == paused) return;
+    if (p) setFocus(false);
+    paused = p;
+    Engine::get().sendPause(p);
+    if (!p) setFocus(true);
+  }
+};
+
+GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
+
+GameWindow::~GameWindow() {
+  Impl& m = *impl_;
+  m.mixer.close();
+  if (m.imgui) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (m.ctx) SDL_GL_DeleteContext(m.ctx);
+  if (m.win) SDL_DestroyWindow(m.win);
+  if (m.win) SDL_Quit();
+}
+
+std::string GameWindow::open(int width, int height, bool withSound) {
+  Impl& m = *impl_;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    return std::string("cannot start the video system: ") + SDL_GetError();
+  m.win = makeWindow(width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, m.ctx);
+  if (!m.win) return std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
+  SDL_GL_MakeCurrent(m.win, m.ctx);
+  SDL_GL_SetSwapInterval(0);
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  if (std::filesystem::exists(kFont)) m.font = io.Fonts->AddFontFromFileTTF(kFont, 48.0f);
+  if (!m.font) m.font = io.Fonts->AddFontDefault();
+  ImGui_ImplSDL2_InitForOpenGL(m.win, m.ctx);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  m.imgui = true;
+  if (std::string err = m.renderer.init(); !err.empty()) return err;
+  m.input.openGamepads();
+  if (withSound)
+    if (std::string err = m.mixer.open(); !err.empty()) Debug::LogWarning("Desktop: " + err);
+  return "";
+}
+
+int GameWindow::width() const { int w, h; impl_->size(w, h); return w; }
+int GameWindow::height() const { int w, h; impl_->size(w, h); return h; }
+int GameWindow::drawCalls() const { return impl_->renderer.lastDrawCalls(); }
+bool GameWindow::minimised() const { return (SDL_GetWindowFlags(impl_->win) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void GameWindow::render() {
+  Impl& m = *impl_;
+  int w, h;
+  m.size(w, h);
+  if (w <= 0 || h <= 0) return;
+  m.ensureFrame(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  m.renderer.draw(w, h);
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  m.widgets.draw(dl, *m.font, w, h);
+  m.input.drawControls(dl, *m.font, w, h);
+  m.ads.draw(*ImGui::GetForegroundDrawList(), *m.font, w, h);
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GameWindow::present() { SDL_GL_SwapWindow(impl_->win); }
+
+void GameWindow::mix(double dt) { impl_->mixer.mix(dt); }
+
+void GameWindow::applyInput() {
+  Impl& m = *impl_;
+  int w, h;
+  m.size(w, h);
+  float yaw = 0;
+  if (const auto* cam = m.renderer.lastView(); cam) yaw = cam->rotation.eulerAngles().y;
+  m.input.apply(w, h, yaw);
+}
+
+bool GameWindow::handle(const SDL_Event& e) {
+  Impl& m = *impl_;
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  int w, h;
+  m.size(w, h);
+  // Pointer positions in drawable pixels (they differ from window units on dense screens).
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(m.win, &ww, &wh);
+  float kx = static_cast<float>(w) / std::max(1, ww), ky = static_cast<float>(h) / std::max(1, wh);
+  switch (e.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: m.setFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m.paused ? m.setPaused(false) : m.setFocus(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED: m.setPaused(true); break;
+        case SDL_WINDOWEVENT_RESTORED: m.setPaused(false); break;
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        default: break;
+      }
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN: {
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button != SDL_BUTTON_LEFT) return true;
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID) return true;
+      float x = e.type == SDL_FINGERDOWN ? e.tfinger.x * w : e.button.x * kx;
+      float y = e.type == SDL_FINGERDOWN ? e.tfinger.y * h : e.button.y * ky;
+      m.mouseDown = true;
+      m.lastMouseX = x;
+      if (m.ads.coversScreen()) return true;  // the ad takes the press
+      if (m.widgets.press(x, y)) return true;
+      if (m.input.pointerOnControls(x, y, w, h)) {
+        m.onControls = true;
+        m.input.pointer(true, x, y);
+        return true;
+      }
+      Input::mouseButton(true);
+      Input::touchBegin({x, static_cast<float>(h) - y});
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERMOTION: {
+      if (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      float x = e.type == SDL_FINGERMOTION ? e.tfinger.x * w : e.motion.x * kx;
+      float y = e.type == SDL_FINGERMOTION ? e.tfinger.y * h : e.motion.y * ky;
+      float dx = x - m.lastMouseX, dy = e.type == SDL_FINGERMOTION ? -e.tfinger.dy * h : -e.motion.yrel * ky;
+      m.lastMouseX = x;
+      Input::setMousePosition({x, static_cast<float>(h) - y});
+      Input::mouseMove(dx / std::max(1, w) * 40.0f);
+      if (!m.mouseDown) return true;
+      m.widgets.drag(x);
+      if (m.onControls) m.input.pointer(true, x, y);
+      else Input::touchMove({dx, dy});
+      return true;
+    }
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERUP:
+      if (e.type == SDL_MOUSEBUTTONUP && (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID))
+        return true;
+      if (!m.mouseDown) return true;
+      m.mouseDown = false;
+      m.widgets.release();
+      if (m.onControls) {
+        m.onControls = false;
+        m.input.pointer(false, 0, 0);
+      } else {
+        Input::mouseButton(false);
+        Input::touchEnd();
+      }
+      return true;
+    default:
+      m.input.handle(e);
+      return true;
+  }
+}
+
+void GameWindow::pushClick(int x, int y) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.clicks = 1;
+    SDL_PushEvent(&e);
+  }
+}
+
+std::string GameWindow::screenshot(const std::string& file) const {
+  const Impl& m = *impl_;
+  if (!m.fbo) return "nothing has been drawn yet";
+  std::vector<unsigned char> px(static_cast<size_t>(m.fw) * m.fh * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, m.fw, m.fh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  stbi_flip_vertically_on_write(1);  // OpenGL reads rows from the bottom up
+  int ok = stbi_write_png(file.c_str(), m.fw, m.fh, 4, px.data(), m.fw * 4);
+  return ok ? "" : "cannot write '" + file + "'";
+}

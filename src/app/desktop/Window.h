@@ -1,0 +1,38 @@
+#pragma once
+// The game window: an SDL window with an OpenGL 3.3 core context, Dear ImGui for the
+// widgets, an off-screen frame that screenshots read, the renderer and the sound mixer.
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+class GameWindow {
+ public:
+  GameWindow();
+  ~GameWindow();
+  // Opens the window; "" or why it cannot.
+  std::string open(int width, int height, bool withSound);
+  // Draws the frame (3D, widgets, controls, ads) into the off-screen frame and shows it.
+  void render();
+  void present();
+  // Handles one window event (input, focus, minimise); false on a request to close.
+  bool handle(const SDL_Event& e);
+  // Feeds this frame's held input (not while a scenario drives the game).
+  void applyInput();
+  void mix(double dt);
+  // Writes the last rendered frame as a PNG; "" or the error.
+  std::string screenshot(const std::string& file) const;
+  // Pushes a left click at window pixel (x, y) through the event queue.
+  static void pushClick(int x, int y);
+  bool minimised() const;
+  int width() const;
+  int height() const;
+  int drawCalls() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// True when a window with an OpenGL 3.3 context can be opened here.
+bool canOpenWindow();

@@ -1,0 +1,138 @@
+#include "platform/audio/Mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/vehicle/TruckController.h"
+
+namespace {
+
+// A short sound for a clip that has no samples, chosen by its name.
+std::vector<float> makeSound(const std::string& name, float length, int rate) {
+  std::string n = name;
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  int count = std::max(1, static_cast<int>(std::min(length, 4.0f) * rate));
+  std::vector<float> out(count);
+  uint32_t noise = 22222;
+  for (int i = 0; i < count; ++i) {
+    double t = static_cast<double>(i) / rate, env = 1.0 - static_cast<double>(i) / count;
+    double v;
+    if (n.find("horn") != std::string::npos) {
+      v = (std::fmod(t * 349, 1.0) < 0.5 ? 0.3 : -0.3) + (std::fmod(t * 440, 1.0) < 0.5 ? 0.25 : -0.25);
+      v *= std::min(1.0, env * 8);
+    } else if (n.find("click") != std::string::npos || n.find("tap") != std::string::npos) {
+      v = std::sin(t * 2 * M_PI * 1800) * std::exp(-t * 60) * 0.6;
+    } else if (n.find("coin") != std::string::npos || n.find("land") != std::string::npos ||
+               n.find("spawn") != std::string::npos) {
+      v = std::sin(t * 2 * M_PI * (t < 0.08 ? 988 : 1319)) * env * 0.4;
+    } else {
+      noise = noise * 1664525u + 1013904223u;
+      double hum = std::sin(t * 2 * M_PI * 220) * 0.25;
+      v = (hum + ((noise >> 9) / 8388608.0 - 0.5) * 0.1) * env;
+    }
+    out[i] = static_cast<float>(v);
+  }
+  return out;
+}
+
+// Adds the part of a clip between clip times a and b (seconds) to out, stretched over it.
+void addSpan(std::vector<float>& out, const std::vector<float>& s, int clipRate, double a, double b, bool loop,
+             float gain) {
+  if (s.empty() || gain <= 0) return;
+  double len = static_cast<double>(s.size()) / clipRate;
+  size_t n = out.size();
+  for (size_t i = 0; i < n; ++i) {
+    double t = a + (b - a) * (static_cast<double>(i) / n);
+    if (loop) t = std::fmod(std::fmod(t, len) + len, len);
+    if (t < 0 || t >= len) continue;
+    double x = t * clipRate;
+    size_t k = static_cast<size_t>(x);
+    double f = x - k;
+    float v0 = s[k], v1 = k + 1 < s.size() ? s[k + 1] : (loop ? s[0] : 0.0f);
+    out[i] += gain * static_cast<float>(v0 + (v1 - v0) * f);
+  }
+}
+
+}  // namespace
+
+Mixer::~Mixer() { close(); }
+
+std::string Mixer::open() {
+  if (device_) return "";
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no sound: ") + SDL_GetError();
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = rate_;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device_) {
+    // No sound device (a test machine): the dummy driver keeps the same paths running.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) return std::string("no sound device: ") + SDL_GetError();
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return "";
+}
+
+void Mixer::close() {
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const std::vector<float>& Mixer::samplesOf(const AudioClip& clip) {
+  if (!clip.samples.empty()) return clip.samples;
+  std::string key = clip.name + "#" + std::to_string(clip.length);
+  auto it = made_.find(key);
+  if (it == made_.end()) it = made_.emplace(key, makeSound(clip.name, clip.length, rate_)).first;
+  return it->second;
+}
+
+void Mixer::mix(double dt) {
+  if (!device_ || dt <= 0) return;
+  carry_ += dt * rate_;
+  size_t n = static_cast<size_t>(carry_);
+  carry_ -= static_cast<double>(n);
+  if (n == 0) return;
+  // Faster-than-real-time runs (benchmarks, screenshots) would pile sound up: keep ~0.2 s queued.
+  if (SDL_GetQueuedAudioSize(device_) > static_cast<uint32_t>(rate_ * sizeof(float) / 5)) return;
+  buffer_.assign(n, 0.0f);
+  for (AudioSource* s : AudioSource::all()) {
+    if (!s || !s->enabled || s->mute || !s->gameObject().activeInHierarchy()) continue;
+    if (AudioClip* c = s->clip.get(); c && s->isPlaying()) {
+      const auto& smp = samplesOf(*c);
+      int r = c->samples.empty() ? rate_ : c->frequency;
+      double end = s->time(), start = end - dt * s->pitch;
+      addSpan(buffer_, smp, r, start, end, s->loop, s->volume);
+    }
+    s->forEachOneShot([&](AudioClip& c, double pos, float vol) {
+      const auto& smp = samplesOf(c);
+      addSpan(buffer_, smp, c.samples.empty() ? rate_ : c.frequency, pos - dt, pos, false, vol * s->volume);
+    });
+  }
+  // The engine: a low hum whose pitch and loudness follow the truck's speed and throttle.
+  TruckController* truck = VehicleControls::activeTruck();
+  double target = truck && Engine::get().timeScale() > 0.01f ? 0.08 + 0.12 * std::fabs(truck->appliedInput().throttle) : 0;
+  double speed = truck ? std::min(110.0f, std::fabs(truck->speedKmh())) : 0;
+  double freq = 38 + speed * 0.9;
+  for (size_t i = 0; i < n; ++i) {
+    engineLevel_ += (target - engineLevel_) * 0.0005;
+    enginePhase_ = std::fmod(enginePhase_ + freq / rate_, 1.0);
+    double saw = enginePhase_ * 2 - 1, sub = std::sin(enginePhase_ * M_PI);
+    buffer_[i] += static_cast<float>(engineLevel_ * (0.6 * saw + 0.4 * sub));
+  }
+  for (float& v : buffer_) v = std::clamp(v, -1.0f, 1.0f);
+  SDL_QueueAudio(device_, buffer_.data(), static_cast<uint32_t>(n * sizeof(float)));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Sound output for the desktop window: mixes what the audio sources play (music, clicks,
+// horn, the characters), plus an engine sound that follows the active truck's speed, and
+// queues it to the sound device. Clips without samples get a short sound made from their
+// name. Runs on the main thread, once per frame after the audio step.
+#include <map>
+#include <string>
+#include <vector>
+
+class Mixer {
+ public:
+  ~Mixer();
+  // Opens the sound device (SDL's dummy driver when there is none); "" or what failed.
+  std::string open();
+  void close();
+  bool isOpen() const { return device_ != 0; }
+  // Mixes dt real seconds of sound and queues it.
+  void mix(double dt);
+  int rate() const { return rate_; }
+
+ private:
+  const std::vector<float>& samplesOf(const struct AudioClip& clip);
+  uint32_t device_ = 0;
+  int rate_ = 44100;
+  double enginePhase_ = 0, engineLevel_ = 0;
+  double carry_ = 0;  // fractional output samples not yet produced
+  std::vector<float> buffer_;
+  std::map<std::string, std::vector<float>> made_;  // by clip name and length
+};
