@@ -237,6 +237,7 @@ void SimulatedAdNetwork::showFullScreen(SimulatedFullScreenAd& ad, std::function
   }
   ad.shown_ = true;
   onScreen_ = ad.id_;
+  onScreenFormat_ = ad.format_;
   ++shown_[static_cast<int>(ad.format_)];
   deliverSoon([this, self, onEarned] {
     note("impression", self->format_, self->unitId_, self->id_);

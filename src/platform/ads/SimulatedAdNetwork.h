@@ -77,8 +77,9 @@ class SimulatedAdNetwork : public AdSdk {
   const std::vector<BannerRecord>& banners() const { return banners_; }
   const BannerRecord* banner(uint64_t id) const;
   bool eventsOnMainThread() const { return eventsOnMainThread_; }
-  // The full-screen ad on screen now (0: none).
+  // The full-screen ad on screen now (0: none) and its format.
   uint64_t fullScreenOnScreen() const { return onScreen_; }
+  AdFormat fullScreenFormat() const { return onScreenFormat_; }
 
  private:
   friend class SimulatedFullScreenAd;
@@ -98,6 +99,7 @@ class SimulatedAdNetwork : public AdSdk {
   uint64_t session_ = 1;  // answers of an earlier session are dropped
   uint64_t nextId_ = 1;
   uint64_t onScreen_ = 0;
+  AdFormat onScreenFormat_ = AdFormat::Interstitial;
   bool eventsOnMainThread_ = false;
 };
 
