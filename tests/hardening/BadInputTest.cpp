@@ -1,0 +1,198 @@
+// Every input boundary with malformed input: scene files, scenario files, the command line
+// and the store file. Each case gives one clear message and leaves nothing half-done.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+RunResult runTruckgame(const std::string& args, const std::string& cwd) {
+  std::string cmd = "cd '" + cwd + "' && '" TRUCKGAME_BIN "' " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string randomBytes(size_t n, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+const char* kGoodScene = R"({"objects": [{"name": "Root", "components": [{"type": "Text", "text": "hi"}]}]})";
+const char* kLaunch = "launch\nstep\nexpect text /Root \"hi\"\n";
+
+struct Case {
+  const char* name;
+  // Writes the case's files into dir; returns the arguments for truckgame.
+  std::function<std::string(const fs::path& dir)> setup;
+  int exitCode;
+  const char* message;  // must appear in the output
+  // Proof that nothing was half-done (optional).
+  std::function<void(const fs::path& dir)> after;
+};
+
+class BadInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/badinput-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+  }
+  void TearDown() override {
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+  void runTable(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+      fs::path dir = root_ / c.name;
+      fs::create_directories(dir);
+      std::string args = c.setup(dir);
+      RunResult r = runTruckgame(args, dir.string());
+      EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ":\n" << r.output;
+      EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << ": expected \"" << c.message << "\" in:\n"
+                                                              << r.output;
+      EXPECT_EQ(r.output.find("Segmentation"), std::string::npos) << c.name;
+      if (c.after) c.after(dir);
+    }
+  }
+  fs::path root_;
+};
+
+TEST_F(BadInputTest, CommandLine) {
+  runTable({
+      {"unknown-option", [](auto&) { return std::string("--fly"); }, 2, "unknown option '--fly'", nullptr},
+      {"fps-not-a-number", [](auto&) { return std::string("--fps abc x.scn"); }, 2, "--fps expects a whole number", nullptr},
+      {"fps-zero", [](auto&) { return std::string("--fps 0 x.scn"); }, 2, "--fps expects a whole number", nullptr},
+      {"seed-negative", [](auto&) { return std::string("--seed -4 x.scn"); }, 2, "--seed expects a whole number", nullptr},
+      {"data-dir-missing-value", [](auto&) { return std::string("x.scn --data-dir"); }, 2, "--data-dir needs a value", nullptr},
+      {"scenes-not-a-directory", [](auto&) { return std::string("--scenes nowhere x.scn"); }, 2, "--scenes: 'nowhere' is not a directory", nullptr},
+      {"missing-scenario-file", [](auto&) { return std::string("--quiet nothere.scn"); }, 1, "nothere.scn", nullptr},
+  });
+}
+
+TEST_F(BadInputTest, ScenarioFiles) {
+  auto scn = [](const std::string& text) {
+    return [text](const fs::path& dir) {
+      writeFile(dir / "scenes/00.json", kGoodScene);
+      writeFile(dir / "t.scn", text);
+      return std::string("--quiet --scenes scenes t.scn");
+    };
+  };
+  runTable({
+      {"unknown-command", scn("launch\nfly away\n"), 1, "ERROR t.scn:2:", nullptr},
+      {"bad-number", scn("launch\nwait soon\n"), 1, "ERROR t.scn:2:", nullptr},
+      {"unterminated-string", scn("launch\nexpect text /Root \"hi\n"), 1, "ERROR t.scn:2:", nullptr},
+      {"waitfor-without-within", scn("launch\nwaitfor expect scene 0\n"), 1, "ERROR t.scn:2:", nullptr},
+      {"bad-selector", scn("launch\nexpect active Root/ true\n"), 1, "ERROR t.scn:2:", nullptr},
+      {"binary-garbage", [](const fs::path& dir) {
+         writeFile(dir / "scenes/00.json", kGoodScene);
+         writeFile(dir / "t.scn", randomBytes(512, 7));
+         return std::string("--quiet --scenes scenes t.scn");
+       }, 1, "ERROR t.scn:", nullptr},
+  });
+}
+
+TEST_F(BadInputTest, SceneFiles) {
+  auto scene = [](const std::string& text) {
+    return [text](const fs::path& dir) {
+      writeFile(dir / "scenes/00.json", text);
+      writeFile(dir / "t.scn", kLaunch);
+      return std::string("--quiet --scenes scenes t.scn");
+    };
+  };
+  runTable({
+      {"syntax-error", scene("{\"objects\": [\n  {\"name\": }]}"), 1, "00.json:2:", nullptr},
+      {"unknown-type", scene(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"), 1,
+       "/objects/0/components/0/type: unknown component type 'Nope'", nullptr},
+      {"unknown-field", scene(R"({"objects": [{"name": "A", "components": [{"type": "Text", "txt": "x"}]}]})"), 1,
+       "/objects/0/components/0/txt: unknown field of Text", nullptr},
+      {"wrong-value-type", scene(R"({"objects": [{"name": "A", "components": [{"type": "Text", "text": 3}]}]})"), 1,
+       "/objects/0/components/0/text: expected a string, got an integer", nullptr},
+      {"dangling-reference", scene(R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "/B", "method": "Click"}]}]}]})"), 1,
+       "no object at path '/B'", nullptr},
+      {"duplicate-path", scene(R"({"objects": [{"name": "A"}, {"name": "A"}]})"), 1, "duplicate path '/A'", nullptr},
+      {"empty-file", scene(""), 1, "00.json:1:1: syntax error", nullptr},
+  });
+}
+
+TEST_F(BadInputTest, StoreFiles) {
+  // The store holds one key when the case starts; a bad file is set aside, never deleted.
+  auto store = [](const std::string& bytes) {
+    return [bytes](const fs::path& dir) {
+      writeFile(dir / "scenes/00.json", kGoodScene);
+      writeFile(dir / "data/store.db", bytes);
+      writeFile(dir / "t.scn", "launch\nstep\nexpect store score absent\nstore int score 5\n");
+      return std::string("--scenes scenes --data-dir data t.scn");
+    };
+  };
+  auto setAside = [](const std::string& bytes) {
+    return [bytes](const fs::path& dir) {
+      int found = 0;
+      for (auto& e : fs::directory_iterator(dir / "data"))
+        if (e.path().filename().string().rfind("store.db.corrupt-", 0) == 0) {
+          ++found;
+          EXPECT_EQ(readFile(e.path()), bytes) << "the set-aside file must keep its bytes";
+        }
+      EXPECT_EQ(found, 1) << dir;
+    };
+  };
+  std::string junk = randomBytes(4096, 11);
+  std::string truncatedHeader = std::string("SQLite format 3\0", 16) + randomBytes(200, 3);
+  std::string text = "this is not a database, just some text a player left here\n";
+  runTable({
+      {"random-bytes", store(junk), 0, "store.db.corrupt-", setAside(junk)},
+      {"truncated", store(truncatedHeader), 0, "store.db.corrupt-", setAside(truncatedHeader)},
+      {"text-file", store(text), 0, "store.db.corrupt-", setAside(text)},
+      {"zero-bytes", store(""), 0, "PASS t.scn", nullptr},
+  });
+}
+
+TEST_F(BadInputTest, StoreDirectoryWithoutWritePermission) {
+  if (geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
+  fs::path dir = root_ / "readonly";
+  writeFile(dir / "scenes/00.json", kGoodScene);
+  writeFile(dir / "t.scn", kLaunch);
+  fs::create_directories(dir / "data");
+  fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec);
+  RunResult r = runTruckgame("--scenes scenes --data-dir data t.scn", dir.string());
+  EXPECT_NE(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("data"), std::string::npos) << r.output;
+  fs::permissions(dir / "data", fs::perms::owner_all);
+}
+
+}  // namespace
