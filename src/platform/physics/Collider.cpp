@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/serialize/Registry.h"
@@ -14,7 +15,14 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-void Collider::onCreated() {}
+void Collider::onCreated() {
+  std::string problem = shapeProblem();
+  if (problem.empty() && !(friction >= 0)) problem = "friction must be 0 or more";
+  if (problem.empty() && !(bounciness >= 0 && bounciness <= 1)) problem = "bounciness must be between 0 and 1";
+  if (problem.empty() && !center.isFinite()) problem = "center must be finite";
+  if (!problem.empty())
+    Debug::LogError(std::string(typeName()) + " on '" + gameObject().path() + "': " + problem);
+}
 
 void Collider::onWorldActiveChanged(bool active) {
   if (active) {
@@ -39,6 +47,20 @@ ColliderShape BoxCollider::shape() const {
   s.kind = ColliderShape::Kind::Box;
   s.halfExtents = {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
   return s;
+}
+
+std::string BoxCollider::shapeProblem() const {
+  return size.x > 0 && size.y > 0 && size.z > 0 && size.isFinite() ? "" : "size must be above 0 on every axis";
+}
+
+std::string SphereCollider::shapeProblem() const {
+  return radius > 0 && std::isfinite(radius) ? "" : "radius must be above 0";
+}
+
+std::string CapsuleCollider::shapeProblem() const {
+  if (!(radius > 0 && std::isfinite(radius))) return "radius must be above 0";
+  if (!(height >= 0 && std::isfinite(height))) return "height must be 0 or more";
+  return direction >= 0 && direction <= 2 ? "" : "direction must be 0 (x), 1 (y) or 2 (z)";
 }
 
 ColliderShape SphereCollider::shape() const {

@@ -5,6 +5,7 @@
 // collider takes part in no collision; it reports OnTriggerEnter / OnTriggerExit to the
 // behaviours of both objects instead, once per pair of objects (see PhysicsWorld.h).
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -47,6 +48,10 @@ class Collider : public Component {
   void onTransformMoved() override;
   void onCreated() override;
 
+ protected:
+  // What is wrong with the shape's settings, or "" (reported when created from a file).
+  virtual std::string shapeProblem() const { return ""; }
+
  private:
   friend class PhysicsWorld;
   friend struct PhysicsInternals;
@@ -60,6 +65,9 @@ class BoxCollider : public Collider {
   const char* typeName() const override { return "BoxCollider"; }
   Vector3 size = Vector3::one();
   ColliderShape shape() const override;
+
+ protected:
+  std::string shapeProblem() const override;
 };
 
 class SphereCollider : public Collider {
@@ -67,6 +75,9 @@ class SphereCollider : public Collider {
   const char* typeName() const override { return "SphereCollider"; }
   float radius = 0.5f;
   ColliderShape shape() const override;
+
+ protected:
+  std::string shapeProblem() const override;
 };
 
 // A capsule along `direction` (0 = x, 1 = y, 2 = z); `height` includes both caps.
@@ -77,6 +88,9 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   int direction = 1;
   ColliderShape shape() const override;
+
+ protected:
+  std::string shapeProblem() const override;
 };
 
 // Static ground without end: the plane through the object's position, facing its up

@@ -158,6 +158,12 @@ void PhysicsInternals::placeStatic(ColliderLink& link) {
 void PhysicsInternals::colliderMoved(Collider& c) {
   ColliderLink* link = c.link_;
   if (!link || writingBack) return;
+  // Moved under another body (or out from under one): it belongs elsewhere now.
+  Rigidbody* rb = c.shape().kind == ColliderShape::Kind::Plane ? nullptr : liveBodyFor(c, nullptr);
+  if ((rb ? rb->link_ : nullptr) != link->body) {
+    rebind(*link, nullptr);
+    return;
+  }
   if (!link->object) {
     // A part: its place inside the body.
     BodyLink& b = *link->body;

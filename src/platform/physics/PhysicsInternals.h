@@ -82,6 +82,13 @@ struct TriggerPair {
   GameObject* otherObject = nullptr;
 };
 
+// The closest solid hit along a ray.
+struct RayHit {
+  const btCollisionObject* object = nullptr;
+  Vector3 point, normal;
+  float fraction = 1;
+};
+
 struct PhysicsInternals {
   PhysicsInternals();
   ~PhysicsInternals();
@@ -128,6 +135,10 @@ struct PhysicsInternals {
   void writeBack();
   void syncRiders(BodyLink& b);
   void dropPairsOf(const Collider* c);
+
+  // --- rays (Rays.cpp): groups in `mask` only, never `ignore`
+  bool castRay(const btVector3& from, const btVector3& to, int mask, const btCollisionObject* ignore,
+               RayHit& hit) const;
 
   // --- triggers (Triggers.cpp)
   void updateTriggers();

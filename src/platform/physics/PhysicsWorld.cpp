@@ -133,16 +133,12 @@ void PhysicsWorld::removeStepHook(int id) {
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const {
   Vector3 d = direction.normalized();
   if (!origin.isFinite() || d.sqrMagnitude() == 0 || !(maxDistance > 0) || !std::isfinite(maxDistance)) return false;
-  btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
-  btCollisionWorld::ClosestRayResultCallback cb(from, to);
-  cb.m_collisionFilterGroup = PhysicsGroup::Dynamic;
-  cb.m_collisionFilterMask = PhysicsGroup::SolidQuery;
-  in_->world->rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  hit.point = fromBt(cb.m_hitPointWorld);
-  hit.normal = fromBt(cb.m_hitNormalWorld);
-  hit.distance = cb.m_closestHitFraction * maxDistance;
-  PhysicsSlot s = in_->slotOf(cb.m_collisionObject);
+  RayHit h;
+  if (!in_->castRay(toBt(origin), toBt(origin + d * maxDistance), PhysicsGroup::SolidQuery, nullptr, h)) return false;
+  hit.point = h.point;
+  hit.normal = h.normal;
+  hit.distance = h.fraction * maxDistance;
+  PhysicsSlot s = in_->slotOf(h.object);
   hit.collider = s.collider ? s.collider->collider : (s.body && !s.body->parts.empty() ? s.body->parts[0]->collider : nullptr);
   return true;
 }

@@ -32,7 +32,13 @@ Rigidbody::~Rigidbody() {
   if (auto w = world_.lock()) PhysicsInternals::of(*w).removeBody(*this, false);
 }
 
-void Rigidbody::onCreated() {}
+void Rigidbody::onCreated() {
+  std::string problem;
+  if (!(mass > 0 && std::isfinite(mass))) problem = "mass must be above 0";
+  else if (!(drag >= 0) || !(angularDrag >= 0)) problem = "drag and angularDrag must be 0 or more";
+  else if (!centerOfMass.isFinite()) problem = "centerOfMass must be finite";
+  if (!problem.empty()) Debug::LogError("Rigidbody on '" + gameObject().path() + "': " + problem);
+}
 
 void Rigidbody::onWorldActiveChanged(bool active) {
   if (active) {

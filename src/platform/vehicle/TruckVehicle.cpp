@@ -12,30 +12,20 @@ namespace {
 
 class GroundRays : public btVehicleRaycaster {
  public:
-  GroundRays(btDynamicsWorld* w, const btCollisionObject* self) : world_(w), self_(self) {}
+  GroundRays(const PhysicsInternals& physics, const btCollisionObject* self) : physics_(physics), self_(self) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct NotSelf : btCollisionWorld::ClosestRayResultCallback {
-      NotSelf(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-      const btCollisionObject* self = nullptr;
-      bool needsCollision(btBroadphaseProxy* p) const override {
-        return p->m_clientObject != self && ClosestRayResultCallback::needsCollision(p);
-      }
-    } cb(from, to);
-    cb.self = self_;
-    cb.m_collisionFilterGroup = PhysicsGroup::Dynamic;
-    cb.m_collisionFilterMask = PhysicsGroup::SolidQuery;
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
-    if (!body || !body->hasContactResponse()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
+    RayHit hit;
+    if (!physics_.castRay(from, to, PhysicsGroup::SolidQuery, self_, hit)) return nullptr;
+    const btRigidBody* body = btRigidBody::upcast(hit.object);
+    if (!body) return nullptr;
+    result.m_hitPointInWorld = toBt(hit.point);
+    result.m_hitNormalInWorld = toBt(hit.normal);
+    result.m_distFraction = hit.fraction;
     return const_cast<btRigidBody*>(body);
   }
 
  private:
-  btDynamicsWorld* world_;
+  const PhysicsInternals& physics_;
   const btCollisionObject* self_;
 };
 
@@ -44,9 +34,8 @@ class GroundRays : public btVehicleRaycaster {
 TruckVehicle::TruckVehicle(TruckController& t, Rigidbody& body) : truck(t), rb(&body) {
   auto w = PhysicsWorld::get();
   world = w;
-  btDiscreteDynamicsWorld* dyn = PhysicsInternals::of(*w).world.get();
   chassis = PhysicsInternals::bodyOf(body);
-  raycaster = std::make_unique<GroundRays>(dyn, chassis);
+  raycaster = std::make_unique<GroundRays>(PhysicsInternals::of(*w), chassis);
   btRaycastVehicle::btVehicleTuning tuning;
   tuning.m_suspensionStiffness = t.suspensionStiffness;
   tuning.m_suspensionCompression = t.dampingCompression;

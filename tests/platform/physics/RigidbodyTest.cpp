@@ -22,6 +22,29 @@ TEST_F(RigidbodyTest, FallsAndRestsOnTheGround) {
   EXPECT_LT(g->GetComponent<Rigidbody>()->velocity().magnitude(), 0.01f);
 }
 
+TEST_F(RigidbodyTest, LandsOnAStaticBox) {
+  GameObject* table = object("Table", {0, 1, 0});
+  box(table, {4, 2, 4});
+  show(table);
+  GameObject* g = crate({0.5f, 6, 0});
+  steps(200);
+  EXPECT_NEAR(g->transform().position().y, 2.5f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, BadSettingsInAFileAreReportedNamingTheObject) {
+  GameObject* g = object("Odd", {0, 0, 0});
+  auto& rb = add<Rigidbody>(g);
+  rb.mass = -3;
+  rb.onCreated();
+  EXPECT_TRUE(logged("Rigidbody on '/Odd': mass must be above 0"));
+  auto& b = box(g, {1, 0, 1});
+  b.onCreated();
+  EXPECT_TRUE(logged("BoxCollider on '/Odd': size must be above 0 on every axis"));
+  show(g);
+  steps(5);
+  EXPECT_TRUE(g->transform().position().isFinite());
+}
+
 TEST_F(RigidbodyTest, KinematicStaysExactlyThenFallsWhenReleased) {
   ground();
   GameObject* g = crate({0, 5, 0});

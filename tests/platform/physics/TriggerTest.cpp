@@ -192,4 +192,48 @@ TEST_F(TriggerTest, CallbackMayHideTheOtherObject) {
   EXPECT_EQ(count("Body.Enter(Zone)"), 0) << "a hidden object hears nothing more";
 }
 
+// A finish zone freezes what enters it, as the mission triggers do.
+class FreezeOnEnter : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    if (Rigidbody* rb = other.attachedRigidbody()) rb->setKinematic(true);
+  }
+};
+
+TEST_F(TriggerTest, BodyFrozenInsideTheZoneStaysInsideAndIsReleasedWithoutANewEntry) {
+  add<FreezeOnEnter>(zone);
+  show(zone);
+  auto* rb = body->GetComponent<Rigidbody>();
+  rb->useGravity = true;
+  body->transform().setPosition({0, 4, 0});
+  show(body);
+  steps(100);
+  EXPECT_TRUE(rb->isKinematic());
+  EXPECT_EQ(count("Zone.Enter(Body)"), 1);
+  Vector3 frozenAt = body->transform().position();
+  steps(100);
+  EXPECT_EQ(body->transform().position(), frozenAt);
+  EXPECT_EQ(count("Zone.Exit(Body)"), 0);
+  rb->setKinematic(false);
+  rb->useGravity = false;
+  rb->applySettings();
+  steps(20);
+  EXPECT_EQ(count("Zone.Enter(Body)"), 1) << "still the same overlap";
+  EXPECT_EQ(count("Zone.Exit(Body)"), 0);
+}
+
+TEST_F(TriggerTest, ColliderMovedUnderABodyRidesWithIt) {
+  show(zone);
+  show(body);
+  GameObject* crate = object("Crate", {20, 1, 0});
+  box(crate, {0.5f, 0.5f, 0.5f});
+  show(crate);
+  crate->setParent(body);
+  crate->transform().setLocalPosition({0, 0, 0});
+  body->GetComponent<Rigidbody>()->setVelocity({-5, 0, 0});
+  steps(100);
+  EXPECT_NEAR(crate->transform().position().x, body->transform().position().x, 0.01f);
+  EXPECT_EQ(count("Zone.Enter(Body)"), 1) << "the body and its new part enter once";
+}
+
 }  // namespace

@@ -88,6 +88,11 @@ TEST_F(TruckTest, HeldOnTheBrakeStaysStill) {
 }
 
 TEST_F(TruckTest, DoesNotFallThroughTheGroundAt120) {
+  // A road of one long static box, its top level with the plane, which then goes.
+  GameObject* road = object("Road", {0, -0.5f, 900});
+  box(road, {20, 1, 2000});
+  show(road);
+  GameObject::Find("Ground")->SetActive(false);
   truck->topSpeedKmh = 130;
   rb->setVelocity({0, 0, 120 / 3.6f});
   VehicleControls::setInput(1, 0, 0);
