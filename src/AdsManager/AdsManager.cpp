@@ -104,30 +104,31 @@ void AdsManager::Restart() {
 }
 
 void AdsManager::InitializeGoogleMobileAdsConsent() {
+  if (!_consentController) {
+    Debug::LogError("AdsManager: _consentController is not set");
+    afterConsent();
+    return;
+  }
   Ref<AdsManager> self(this);
-  auto done = [self](std::optional<std::string> error) {
-    AdsManager* m = self.get();
-    if (!m) return;
+  _consentController->GatherConsent([self](std::optional<std::string> error) {
     if (error) {
       Debug::LogError("Failed to gather consent with error: " + *error);
     } else {
       Debug::Log(ads::AdSdk::get().name() + " consent updated: " +
                  ads::consentStatusName(ads::ConsentSdk::get().consentStatus()));
     }
-    if (m->_consentController && m->_consentController->CanRequestAds()) {
-      m->InitializeGoogleMobileAds();
-    } else if (!_isInitialized.has_value() && !m->menuLoadStarted_) {
-      // Without leave to request ads nothing would ever load the menu.
-      Debug::Log("Ads may not be requested: loading the menu without ads.");
-      m->loadMenuScene();
-    }
-  };
-  if (!_consentController) {
-    Debug::LogError("AdsManager: _consentController is not set");
-    done(std::nullopt);
-    return;
+    if (AdsManager* m = self.get()) m->afterConsent();
+  });
+}
+
+void AdsManager::afterConsent() {
+  if (_consentController && _consentController->CanRequestAds()) {
+    InitializeGoogleMobileAds();
+  } else if (!_isInitialized.has_value() && !menuLoadStarted_) {
+    // Without leave to request ads nothing would ever load the menu.
+    Debug::Log("Ads may not be requested: loading the menu without ads.");
+    loadMenuScene();
   }
-  _consentController->GatherConsent(done);
 }
 
 void AdsManager::InitializeGoogleMobileAds() {

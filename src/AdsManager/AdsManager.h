@@ -159,6 +159,7 @@ class AdsManager : public Behaviour {
 
   // Start-up.
   void InitializeGoogleMobileAdsConsent();
+  void afterConsent();  // the consent pass ended: start the SDK, or go on without ads
   void InitializeGoogleMobileAds();
   void OnInitializationComplete();
   ads::AdRequest CreateAdRequest() const { return ads::AdRequest{}; }

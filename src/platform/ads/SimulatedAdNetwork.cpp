@@ -89,6 +89,7 @@ class SimulatedBannerView : public BannerView, public std::enable_shared_from_th
     }
   }
   void setOnScreen(BannerRecord& rec, bool on) {
+    if (on && !net_.settings_.showSucceeds[static_cast<int>(AdFormat::Banner)]) return;  // the display fails
     if (on && !rec.onScreen) ++net_.shown_[static_cast<int>(AdFormat::Banner)];
     rec.onScreen = on;
   }

@@ -23,6 +23,7 @@ enum class StartAnswer { Ok, Fail, Never };
 struct NetworkSettings {
   StartAnswer nextStart = StartAnswer::Ok;  // answers the next start request, then back to Ok
   std::array<bool, kFormatCount> fill{true, true, true, true, true, true};
+  // Banners: whether a loaded or shown view reaches the screen.
   std::array<bool, kFormatCount> showSucceeds{true, true, true, true, true, true};
   double latency = 0.5;   // real seconds until a load answers
   double duration = 2.0;  // real seconds a full-screen ad stays before it closes by itself
