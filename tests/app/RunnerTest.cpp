@@ -65,7 +65,7 @@ TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
     std::string line, message;
   };
   const Case cases[] = {
-      {"jump 3", "unknown command 'jump 3'"},
+      {"jump 3", "unknown command 'jump'"},
       {"expect colour /Canvas red", "unknown command 'expect colour'"},
       {"step x", "step: bad number 'x' (expected a whole number)"},
       {"wait 1e3", "wait: bad number '1e3'"},

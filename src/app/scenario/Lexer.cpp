@@ -127,6 +127,7 @@ std::string fmt(double v) {
 std::string quote(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
+    if (c == '\n') { out += "\\n"; continue; }
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }

@@ -30,8 +30,11 @@ std::string lookUp(const Args& words, const Command*& cmd, Args& args) {
   size_t used = 0;
   cmd = findCommand(words, used);
   if (!cmd) {
+    // Name the family too when the first word begins longer names ("expect colour").
     std::string w = words[0].text;
-    if (words.size() > 1 && !words[1].quoted) w += " " + words[1].text;
+    bool family = false;
+    for (auto& c : commandTable()) family = family || c.name.rfind(w + " ", 0) == 0;
+    if (family && words.size() > 1 && !words[1].quoted) w += " " + words[1].text;
     return words[0].quoted ? "a line must start with a command, not a string" : "unknown command '" + w + "'";
   }
   args.assign(words.begin() + static_cast<long>(used), words.end());
