@@ -83,13 +83,6 @@ void PhysicsInternals::addCollider(Collider& c) {
 void PhysicsInternals::removeCollider(Collider& c, bool dying) {
   ColliderLink* link = c.link_;
   if (!link) return;
-  if (dying && link->body && !link->trigger()) {
-    // Its object is going away with the body: drop the shape without recomputing poses.
-    BodyLink& b = *link->body;
-    b.compound->removeChildShape(link->shape.get());
-    b.parts.erase(std::remove(b.parts.begin(), b.parts.end(), link), b.parts.end());
-    link->body = nullptr;
-  }
   detach(*link, !dying);
   dropPairsOf(&c);
   freeSlot(link->slot);
@@ -102,7 +95,14 @@ void PhysicsInternals::detach(ColliderLink& link, bool rebuild) {
     auto& list = link.trigger() ? b->riders : b->parts;
     list.erase(std::remove(list.begin(), list.end(), &link), list.end());
     link.body = nullptr;
-    if (!link.trigger() && rebuild) rebuildBody(*b);
+    if (!link.trigger()) {
+      if (rebuild) {
+        rebuildBody(*b);
+      } else if (b->compound) {
+        b->compound->removeChildShape(link.shape.get());
+        b->dirty = true;
+      }
+    }
   }
   if (link.object) {
     if (link.object->getBroadphaseHandle()) world->removeCollisionObject(link.object.get());
@@ -167,11 +167,9 @@ void PhysicsInternals::colliderMoved(Collider& c) {
   if (!link->object) {
     // A part: its place inside the body.
     BodyLink& b = *link->body;
-    auto it = std::find(b.parts.begin(), b.parts.end(), link);
-    if (it != b.parts.end() && b.compound->getNumChildShapes() == static_cast<int>(b.parts.size())) {
-      b.compound->updateChildTransform(static_cast<int>(it - b.parts.begin()), partPose(*link, b));
-      if (b.body->isInWorld()) world->updateSingleAabb(b.body.get());
-    }
+    for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+      if (b.compound->getChildShape(i) == link->shape.get()) b.compound->updateChildTransform(i, partPose(*link, b));
+    if (b.body->isInWorld()) world->updateSingleAabb(b.body.get());
     return;
   }
   link->object->setWorldTransform(colliderPose(c));
@@ -219,8 +217,17 @@ void PhysicsInternals::removeBody(Rigidbody& rb, bool rebindParts) {
   bodies.erase(std::find_if(bodies.begin(), bodies.end(), [&](auto& p) { return p.get() == b; }));
 }
 
+ColliderLink* BodyLink::partAt(int index) const {
+  if (!compound || index < 0 || index >= compound->getNumChildShapes()) return nullptr;
+  const btCollisionShape* shape = compound->getChildShape(index);
+  for (auto* p : parts)
+    if (p->shape.get() == shape) return p;
+  return nullptr;
+}
+
 void PhysicsInternals::rebuildBody(BodyLink& b) {
   Rigidbody& rb = *b.rb;
+  b.dirty = false;
   btVector3 v(0, 0, 0), w(0, 0, 0);
   if (b.body) {
     v = b.body->getLinearVelocity();

@@ -67,6 +67,9 @@ struct BodyLink {
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderLink*> parts;              // solid colliders in the compound
   std::vector<ColliderLink*> riders;             // triggers that move with the body
+  bool dirty = false;                            // a part left without a rebuild; rebuilt before the next step
+  // The part whose shape is child `index` of the compound, or nullptr.
+  ColliderLink* partAt(int index) const;
 };
 
 // The typed handle kept in a Bullet object's user index: what component it stands for.
@@ -125,6 +128,8 @@ struct PhysicsInternals {
   // Puts a live collider where it belongs now (part of a body, static, or trigger),
   // ignoring `leaving` when looking for its body.
   void rebind(ColliderLink& link, const Rigidbody* leaving, bool rebuild = true);
+  // Takes the collider out of the world and out of its body; without `rebuild` the body
+  // only drops the shape (no transform is read) and is rebuilt before the next step.
   void detach(ColliderLink& link, bool rebuild);
   void addBody(Rigidbody& rb);
   // Takes the body out; its colliders find their new place unless the object is dying.

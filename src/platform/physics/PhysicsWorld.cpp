@@ -109,6 +109,8 @@ void PhysicsWorld::setGravity(Vector3 g) {
 }
 
 void PhysicsWorld::step(float dt) {
+  for (auto& b : in_->bodies)
+    if (b->dirty) in_->rebuildBody(*b);
   auto hooks = in_->stepHooks;  // hooks may add or remove hooks
   for (auto& [id, fn] : hooks) fn(dt);
   in_->world->stepSimulation(dt, 0, dt);

@@ -47,8 +47,8 @@ void PhysicsInternals::updateTriggers() {
     } else if (s.body) {
       otherBody = s.body;
       if (s.body->parts.empty()) return;
-      int n = static_cast<int>(s.body->parts.size());
-      other = s.body->parts[part >= 0 && part < n ? part : 0]->collider;
+      ColliderLink* hit = s.body->partAt(part);
+      other = (hit ? hit : s.body->parts[0])->collider;
     }
     if (!other || (!otherBody && !trig.body) || (otherBody && otherBody == trig.body)) return;
     GameObject* triggerObject = trig.collider->gameObjectPtr();
