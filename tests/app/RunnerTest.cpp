@@ -304,6 +304,9 @@ TEST_F(RunnerTest, OutputShowsTheLogAndTheSummaryLast) {
   EXPECT_EQ(lastLine(r.out), "1 passed, 1 failed");
   Result missing = run({dir_ + "/none.scn"});
   EXPECT_NE(missing.out.find("ERROR " + dir_ + "/none.scn: cannot read the file\n"), std::string::npos);
+  Result folder = run({dir_});
+  EXPECT_NE(folder.out.find("ERROR " + dir_ + ": cannot read the file\n"), std::string::npos) << folder.out;
+  EXPECT_EQ(folder.exitCode, 1);
 }
 
 }  // namespace

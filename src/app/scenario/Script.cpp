@@ -1,6 +1,7 @@
 #include "app/scenario/Script.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -106,8 +107,9 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, int& errLine
 }
 
 bool runFile(const std::string& path, const std::string& dataDir, const RunnerOptions& opts) {
+  std::error_code ec;
   std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  if (!f || !std::filesystem::is_regular_file(path, ec)) {
     out("ERROR " + path + ": cannot read the file");
     return false;
   }
