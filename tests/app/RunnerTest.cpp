@@ -302,6 +302,8 @@ TEST_F(RunnerTest, OutputShowsTheLogAndTheSummaryLast) {
   EXPECT_NE(r.out.find("hello from a\nPASS " + a + " (1 check)\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("FAIL " + b + ":2: expect scene 1: expected 1, got 0\n"), std::string::npos) << r.out;
   EXPECT_EQ(lastLine(r.out), "1 passed, 1 failed");
+  Result quiet = run({a, b}, "--quiet");
+  EXPECT_EQ(quiet.out, "FAIL " + b + ":2: expect scene 1: expected 1, got 0\n1 passed, 1 failed\n");
   Result missing = run({dir_ + "/none.scn"});
   EXPECT_NE(missing.out.find("ERROR " + dir_ + "/none.scn: cannot read the file\n"), std::string::npos);
   Result folder = run({dir_});
