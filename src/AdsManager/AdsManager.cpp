@@ -51,12 +51,6 @@ GameObject* internetPanel() {
   if (!panel) Debug::LogError("AdsManager: the start-up scene has no loader with a no-internet panel");
   return panel;
 }
-void showInternetPanel(GameObject* panel) {
-  if (panel && !panel->activeInHierarchy()) panel->SetActive(true);
-}
-void hideInternetPanel(GameObject* panel) {
-  if (panel) panel->SetActive(false);
-}
 }  // namespace
 
 void AdsManager::Start() {
@@ -66,41 +60,32 @@ void AdsManager::Start() {
     return;
   }
   ads::AdSdk::get().setRaiseAdEventsOnMainThread(true);
-  GameObject* panel = internetPanel();
-  switch (Application::internetReachability()) {
-    case NetworkReachability::NotReachable:
-      Debug::Log("No internet connection available.");
-      showInternetPanel(panel);
-      return;
-    case NetworkReachability::ReachableViaCarrierDataNetwork:
-      Debug::Log("Connected via mobile data.");
-      hideInternetPanel(panel);
-      break;
-    case NetworkReachability::ReachableViaLocalAreaNetwork:
-      hideInternetPanel(panel);
-      break;
-  }
-  InitializeGoogleMobileAdsConsent();
+  if (networkGate(false)) InitializeGoogleMobileAdsConsent();
 }
 
 void AdsManager::Restart() {
+  if (!networkGate(true)) return;
+  if (_consentController && _consentController->CanRequestAds()) InitializeGoogleMobileAds();
+  InitializeGoogleMobileAdsConsent();
+}
+
+bool AdsManager::networkGate(bool retry) {
   GameObject* panel = internetPanel();
   switch (Application::internetReachability()) {
     case NetworkReachability::NotReachable:
       Debug::Log("No internet connection available.");
-      showInternetPanel(panel);
-      return;
+      if (panel && !panel->activeInHierarchy()) panel->SetActive(true);
+      return false;
     case NetworkReachability::ReachableViaCarrierDataNetwork:
       Debug::Log("Connected via mobile data.");
-      hideInternetPanel(panel);
-      break;
+      if (panel) panel->SetActive(false);
+      return true;
     case NetworkReachability::ReachableViaLocalAreaNetwork:
-      hideInternetPanel(panel);
-      Debug::Log("Connected via Wi-Fi.");
-      break;
+      if (panel) panel->SetActive(false);
+      if (retry) Debug::Log("Connected via Wi-Fi.");
+      return true;
   }
-  if (_consentController && _consentController->CanRequestAds()) InitializeGoogleMobileAds();
-  InitializeGoogleMobileAdsConsent();
+  return false;
 }
 
 void AdsManager::InitializeGoogleMobileAdsConsent() {

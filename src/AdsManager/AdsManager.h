@@ -164,6 +164,9 @@ class AdsManager : public Behaviour {
   void OnInitializationComplete();
   ads::AdRequest CreateAdRequest() const { return ads::AdRequest{}; }
   void loadMenuScene();
+  // Reads the network: offline shows the no-internet panel, online hides it. A retry
+  // also names a local network in the log. Returns whether the network is reachable.
+  bool networkGate(bool retry);
 
   bool menuLoadStarted_ = false;  // the start-up's load of scene 1 has begun
 };
