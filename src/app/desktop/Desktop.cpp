@@ -232,7 +232,7 @@ int desktopMain(int argc, char** argv) {
   bool sound = o.mode == Options::Mode::Play;
   if (!sound) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
   GameWindow w;
-  if (std::string err = w.open(o.width, o.height, sound); !err.empty()) {
+  if (std::string err = w.open(o.width, o.height, sound, o.mode == Options::Mode::Screenshot); !err.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", err.c_str());
     return 1;
   }

@@ -66,20 +66,22 @@ float axis(int16_t v) {
   return std::fabs(f) < 0.12f ? 0.0f : std::clamp(f, -1.0f, 1.0f);
 }
 
-// The on-screen driving controls, in window pixels: pedals on the right for every
-// control type, the steering arrows or the wheel on the left.
+// The on-screen driving controls, laid out on the 1920x1080 canvas (origin bottom-left)
+// where the scene's tutorial points: the accelerator bottom right with the brake beside
+// it, the steering arrows or the wheel bottom left.
 struct Layout {
   float w, h;
-  ImVec2 gas0() const { return {w - 0.11f * w, h - 0.36f * h}; }
-  ImVec2 gas1() const { return {w - 0.02f * w, h - 0.05f * h}; }
-  ImVec2 brake0() const { return {w - 0.22f * w, h - 0.24f * h}; }
-  ImVec2 brake1() const { return {w - 0.13f * w, h - 0.05f * h}; }
-  ImVec2 left0() const { return {0.02f * w, h - 0.22f * h}; }
-  ImVec2 left1() const { return {0.11f * w, h - 0.05f * h}; }
-  ImVec2 right0() const { return {0.13f * w, h - 0.22f * h}; }
-  ImVec2 right1() const { return {0.22f * w, h - 0.05f * h}; }
-  ImVec2 wheel() const { return {0.13f * w, h - 0.22f * h}; }
-  float wheelR() const { return 0.16f * h; }
+  ImVec2 at(float cx, float cy) const { return {cx * w / 1920, (1080 - cy) * h / 1080}; }
+  ImVec2 gas0() const { return at(1520, 330); }
+  ImVec2 gas1() const { return at(1720, 70); }
+  ImVec2 brake0() const { return at(1290, 250); }
+  ImVec2 brake1() const { return at(1480, 70); }
+  ImVec2 left0() const { return at(40, 260); }
+  ImVec2 left1() const { return at(230, 70); }
+  ImVec2 right0() const { return at(260, 260); }
+  ImVec2 right1() const { return at(450, 70); }
+  ImVec2 wheel() const { return at(230, 230); }
+  float wheelR() const { return 160 * h / 1080; }
 };
 bool inside(float x, float y, ImVec2 a, ImVec2 b) { return x >= a.x && x < b.x && y >= a.y && y < b.y; }
 

@@ -8,7 +8,8 @@ SpriteStyle spriteStyle(const std::string& s) {
   using S = SpriteShape;
   if (s.empty()) return {};
   if (s == "button" || starts(s, "button_") || s == "level_button") return {{0.96f, 0.55f, 0.12f, 1}, S::Rounded, true};
-  if (s == "panel_dim" || s == "fade_black" || s == "tutorial_dim") return {{0, 0, 0, 0.6f}, S::Rect, false};
+  if (s == "fade_black") return {{0, 0, 0, 1}, S::Rect, false};
+  if (s == "panel_dim" || s == "tutorial_dim") return {{0, 0, 0, 0.45f}, S::Rect, false};
   if (s == "panel_loadingpanel" || s == "loading_background" || s == "loading_cover")
     return {{0.07f, 0.09f, 0.14f, 1}, S::Rect, false};
   if (starts(s, "panel_")) return {{0.1f, 0.16f, 0.3f, 0.88f}, S::Rect, false};
@@ -24,7 +25,8 @@ SpriteStyle spriteStyle(const std::string& s) {
   if (s == "price_tag") return {{0.2f, 0.5f, 0.2f, 1}, S::Rounded, true};
   if (s == "instruction_board") return {{0.93f, 0.9f, 0.8f, 0.95f}, S::Rounded, true};
   if (starts(s, "cab_truck") || s == "mirror_view") return {{0.25f, 0.3f, 0.38f, 0.9f}, S::Rounded, true};
-  if (s == "pedals_and_arrows" || s == "controls_touch" || s == "tilt_hint") return {{0.2f, 0.22f, 0.3f, 0.5f}, S::Rect, false};
+  // The driving controls themselves are drawn by the frontend over these.
+  if (s == "pedals_and_arrows" || s == "controls_touch" || s == "tilt_hint") return {{0, 0, 0, 0}, S::Rect, false};
   if (starts(s, "offer_")) return {{0.75f, 0.2f, 0.6f, 1}, S::Rounded, true};
   if (s == "level_frame") return {{0.2f, 0.3f, 0.5f, 1}, S::Rounded, true};
   return {{0.45f, 0.5f, 0.6f, 1}, S::Rounded, false};

@@ -111,7 +111,7 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, int widt
     if (disabled) c = {c.r * 0.5f + 0.25f, c.g * 0.5f + 0.25f, c.b * 0.5f + 0.25f, c.a * 0.8f};
     Box fb = b;
     if (img->filled) fb.x1 = b.x0 + (b.x1 - b.x0) * std::clamp(img->fillAmount, 0.0f, 1.0f);
-    if (fb.x1 > fb.x0) shape(dl, st, c, fb);
+    if (fb.x1 > fb.x0 && c.a > 0.004f) shape(dl, st, c, fb);
   } else if (button) {
     Color c = spriteStyle("level_button").fill;
     if (disabled) c = {0.55f, 0.55f, 0.55f, 0.8f};

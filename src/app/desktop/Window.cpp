@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/desktop/AdsOverlay.h"
@@ -44,8 +45,20 @@ SDL_Window* makeWindow(int w, int h, Uint32 extra, SDL_GLContext& ctx) {
 }
 }  // namespace
 
+// SDL falls back to its off-screen driver when there is no display; a player sees nothing
+// there, so it counts only when asked for by name (SDL_VIDEODRIVER).
+bool visibleDriver() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  std::string name = d ? d : "";
+  return (name != "offscreen" && name != "dummy" && name != "evdev") || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 bool canOpenWindow() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (!visibleDriver()) {
+    SDL_Quit();
+    return false;
+  }
   SDL_GLContext ctx = nullptr;
   SDL_Window* w = makeWindow(64, 64, SDL_WINDOW_HIDDEN, ctx);
   bool ok = w != nullptr;
@@ -67,7 +80,7 @@ struct GameWindow::Impl {
   AdsOverlay ads;
   InputMap input;
   Mixer mixer;
-  bool focused = true, paused = false, mouseDown = false, onControls = false;
+  bool keepFrames = false, focused = true, paused = false, mouseDown = false, onControls = false;
   float lastMouseX = 0;
 
   void size(int& w, int& h) const { SDL_GL_GetDrawableSize(win, &w, &h); }
@@ -123,10 +136,12 @@ GameWindow::~GameWindow() {
   if (m.win) SDL_Quit();
 }
 
-std::string GameWindow::open(int width, int height, bool withSound) {
+std::string GameWindow::open(int width, int height, bool withSound, bool keepFrames) {
   Impl& m = *impl_;
+  m.keepFrames = keepFrames;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     return std::string("cannot start the video system: ") + SDL_GetError();
+  if (!visibleDriver()) return "no display to open a window on (DISPLAY or WAYLAND_DISPLAY)";
   m.win = makeWindow(width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, m.ctx);
   if (!m.win) return std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
   SDL_GL_MakeCurrent(m.win, m.ctx);
@@ -157,8 +172,8 @@ void GameWindow::render() {
   int w, h;
   m.size(w, h);
   if (w <= 0 || h <= 0) return;
-  m.ensureFrame(w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  if (m.keepFrames) m.ensureFrame(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.keepFrames ? m.fbo : 0);
   m.renderer.draw(w, h);
 
   ImGui_ImplOpenGL3_NewFrame();
@@ -171,6 +186,7 @@ void GameWindow::render() {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
+  if (!m.keepFrames) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -282,7 +298,7 @@ void GameWindow::pushClick(int x, int y) {
 
 std::string GameWindow::screenshot(const std::string& file) const {
   const Impl& m = *impl_;
-  if (!m.fbo) return "nothing has been drawn yet";
+  if (!m.fbo) return "nothing has been drawn off screen yet";
   std::vector<unsigned char> px(static_cast<size_t>(m.fw) * m.fh * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

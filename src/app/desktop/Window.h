@@ -10,8 +10,9 @@ class GameWindow {
  public:
   GameWindow();
   ~GameWindow();
-  // Opens the window; "" or why it cannot.
-  std::string open(int width, int height, bool withSound);
+  // Opens the window; "" or why it cannot. keepFrames: draw into an off-screen frame that
+  // screenshot() can read after any number of frames (costs a copy per frame).
+  std::string open(int width, int height, bool withSound, bool keepFrames);
   // Draws the frame (3D, widgets, controls, ads) into the off-screen frame and shows it.
   void render();
   void present();

@@ -12,23 +12,13 @@
 
 namespace {
 
+// Lighting and fog per vertex: a software renderer pays for every pixel, and flat boxes
+// look the same either way (large planes are built as grids for the fog).
 const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(uModel) * aNormal;
-  gl_Position = uViewProj * w;
-})";
-
-const char* kMeshFS = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uSunDir;
 uniform vec3 uSun;
@@ -36,39 +26,44 @@ uniform vec3 uAmbient;
 uniform vec3 uFog;
 uniform vec3 uEye;
 uniform float uFogDensity;
-out vec4 frag;
+out vec4 vColor;
 void main() {
-  vec3 n = normalize(vNormal);
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(uModel) * aNormal);
   float diff = max(dot(n, -uSunDir), 0.0);
   vec3 c = uColor.rgb * (uAmbient + uSun * diff);
-  float d = length(vWorld - uEye);
-  float f = 1.0 - exp(-d * uFogDensity);
-  frag = vec4(mix(c, uFog, clamp(f, 0.0, 1.0)), uColor.a);
+  float f = 1.0 - exp(-length(w.xyz - uEye) * uFogDensity);
+  vColor = vec4(mix(c, uFog, clamp(f, 0.0, 1.0)), uColor.a);
+  gl_Position = uViewProj * w;
 })";
 
+const char* kMeshFS = R"(#version 330 core
+in vec4 vColor;
+out vec4 frag;
+void main() { frag = vColor; })";
+
+// The sky: a grid of rows across the screen at the far plane, coloured per vertex, drawn
+// after the opaque objects so that covered pixels cost nothing.
 const char* kSkyVS = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
-})";
-
-const char* kSkyFS = R"(#version 330 core
-in vec2 vNdc;
+layout(location = 0) in vec2 aNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
 uniform vec2 uTan;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
-out vec4 frag;
+out vec3 vColor;
 void main() {
-  vec3 dir = normalize(uForward + uRight * vNdc.x * uTan.x + uUp * vNdc.y * uTan.y);
+  vec3 dir = normalize(uForward + uRight * aNdc.x * uTan.x + uUp * aNdc.y * uTan.y);
   float t = clamp(dir.y * 2.5, 0.0, 1.0);
-  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, t) : uHorizon * 0.8;
-  frag = vec4(c, 1.0);
+  vColor = dir.y >= 0.0 ? mix(uHorizon, uTop, t) : uHorizon * 0.8;
+  gl_Position = vec4(aNdc, 1.0, 1.0);
 })";
+
+const char* kSkyFS = R"(#version 330 core
+in vec3 vColor;
+out vec4 frag;
+void main() { frag = vec4(vColor, 1.0); })";
 
 struct Mesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
@@ -133,11 +128,16 @@ Builder sphere(int rings = 10, int seg = 16) {
   return b;
 }
 
-Builder plane() {
+Builder plane(int cells = 24) {
   Builder b;
   Vector3 up{0, 1, 0};
-  b.quad(b.vertex({-0.5f, 0, -0.5f}, up), b.vertex({0.5f, 0, -0.5f}, up), b.vertex({0.5f, 0, 0.5f}, up),
-         b.vertex({-0.5f, 0, 0.5f}, up));
+  for (int z = 0; z <= cells; ++z)
+    for (int x = 0; x <= cells; ++x) b.vertex({static_cast<float>(x) / cells - 0.5f, 0, static_cast<float>(z) / cells - 0.5f}, up);
+  for (int z = 0; z < cells; ++z)
+    for (int x = 0; x < cells; ++x) {
+      GLuint a = z * (cells + 1) + x;
+      b.quad(a, a + 1, a + cells + 2, a + cells + 1);
+    }
   return b;
 }
 
@@ -192,7 +192,8 @@ std::string compile(GLuint& prog, const char* vs, const char* fs) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint meshProg = 0, skyProg = 0, skyVao = 0;
+  GLuint meshProg = 0, skyProg = 0;
+  Mesh sky;
   Mesh meshes[4];
   DrawList list;
   int drawCalls = 0;
@@ -225,7 +226,18 @@ std::string GlRenderer::init() {
   Impl& m = *impl_;
   if (std::string e = compile(m.meshProg, kMeshVS, kMeshFS); !e.empty()) return e;
   if (std::string e = compile(m.skyProg, kSkyVS, kSkyFS); !e.empty()) return e;
-  glGenVertexArrays(1, &m.skyVao);
+  {
+    // Rows of screen positions from bottom to top: the gradient bends at the horizon.
+    Builder sky;
+    const int rows = 24;
+    for (int r = 0; r <= rows; ++r)
+      for (float x : {-1.0f, 1.0f}) sky.v.insert(sky.v.end(), {x, -1.0f + 2.0f * r / rows, 0, 0, 0, 0});
+    for (int r = 0; r < rows; ++r) sky.quad(2 * r, 2 * r + 1, 2 * r + 3, 2 * r + 2);
+    m.sky = upload(sky);
+    glBindVertexArray(m.sky.vao);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+  }
   m.meshes[static_cast<int>(PrimitiveMesh::Box)] = upload(box());
   m.meshes[static_cast<int>(PrimitiveMesh::Cylinder)] = upload(cylinder());
   m.meshes[static_cast<int>(PrimitiveMesh::Sphere)] = upload(sphere());
@@ -245,14 +257,45 @@ void GlRenderer::draw(int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
   float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
   const ViewSetup& v = L.view;
 
-  // Sky: a full-screen triangle behind everything.
+  if (v.hasCamera) {
+    Mat4 vp = Mat4::perspective(v.fov, aspect, std::max(0.05f, v.nearClip), std::max(v.nearClip + 1, v.farClip)) *
+              Mat4::view(v.position, v.rotation);
+    glDepthFunc(GL_LESS);
+    glUseProgram(m.meshProg);
+    glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, vp.m);
+    Vector3 sd = L.sunDirection.normalized();
+    glUniform3f(m.uSunDir, sd.x, sd.y, sd.z);
+    float si = std::clamp(L.sunIntensity, 0.0f, 2.0f);
+    glUniform3f(m.uSun, L.sunColor.r * si, L.sunColor.g * si, L.sunColor.b * si);
+    float sky = (L.skyTop.r + L.skyTop.g + L.skyTop.b) / 3;
+    float amb = 0.3f + 0.25f * std::min(1.0f, sky * 2);  // nights stay readable
+    glUniform3f(m.uAmbient, amb, amb, amb * 1.05f);
+    glUniform3f(m.uFog, L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b);
+    glUniform3f(m.uEye, v.position.x, v.position.y, v.position.z);
+    glUniform1f(m.uFogDensity, 0.0012f);
+    auto dist = [&](const DrawItem& it) {
+      Vector3 c{it.model.m[12], it.model.m[13], it.model.m[14]};
+      return (c - v.position).sqrMagnitude();
+    };
+    // Nearest first, so the depth test skips hidden pixels early.
+    std::sort(L.opaque.begin(), L.opaque.end(), [&](const DrawItem& a, const DrawItem& b) { return dist(a) < dist(b); });
+    m.drawItems(L.opaque);
+    // Zones and water are drawn after the sky (below), see-through and farthest first.
+    std::sort(L.translucent.begin(), L.translucent.end(),
+              [&](const DrawItem& a, const DrawItem& b) { return dist(a) > dist(b); });
+  }
+
+  // The sky at the far plane, only where nothing was drawn.
   Vector3 right = v.rotation * Vector3::right(), up = v.rotation * Vector3::up(), fwd = v.rotation * Vector3::forward();
   float ty = std::tan(v.fov * Mathf::Deg2Rad * 0.5f);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glUseProgram(m.skyProg);
   auto u3 = [](GLuint p, const char* n, float a, float b, float c) { glUniform3f(glGetUniformLocation(p, n), a, b, c); };
   u3(m.skyProg, "uRight", right.x, right.y, right.z);
@@ -261,41 +304,17 @@ void GlRenderer::draw(int width, int height) {
   glUniform2f(glGetUniformLocation(m.skyProg, "uTan"), ty * aspect, ty);
   u3(m.skyProg, "uTop", L.skyTop.r, L.skyTop.g, L.skyTop.b);
   u3(m.skyProg, "uHorizon", L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b);
-  glBindVertexArray(m.skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  if (!v.hasCamera) return;  // menus without a camera: the sky is the backdrop
+  glBindVertexArray(m.sky.vao);
+  glDrawElements(GL_TRIANGLES, m.sky.count, GL_UNSIGNED_INT, nullptr);
 
-  Mat4 vp = Mat4::perspective(v.fov, aspect, std::max(0.05f, v.nearClip), std::max(v.nearClip + 1, v.farClip)) *
-            Mat4::view(v.position, v.rotation);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(m.meshProg);
-  glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, vp.m);
-  Vector3 sd = L.sunDirection.normalized();
-  glUniform3f(m.uSunDir, sd.x, sd.y, sd.z);
-  float si = std::clamp(L.sunIntensity, 0.0f, 2.0f);
-  glUniform3f(m.uSun, L.sunColor.r * si, L.sunColor.g * si, L.sunColor.b * si);
-  float sky = (L.skyTop.r + L.skyTop.g + L.skyTop.b) / 3;
-  float amb = 0.18f + 0.3f * std::min(1.0f, sky * 2);
-  glUniform3f(m.uAmbient, amb, amb, amb * 1.05f);
-  glUniform3f(m.uFog, L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b);
-  glUniform3f(m.uEye, v.position.x, v.position.y, v.position.z);
-  glUniform1f(m.uFogDensity, 0.0012f);
-  m.drawItems(L.opaque);
-
-  // Zones and water: see-through, farthest first, not hiding what is behind them.
-  auto dist = [&](const DrawItem& it) {
-    Vector3 c{it.model.m[12], it.model.m[13], it.model.m[14]};
-    return (c - v.position).sqrMagnitude();
-  };
-  std::sort(L.translucent.begin(), L.translucent.end(),
-            [&](const DrawItem& a, const DrawItem& b) { return dist(a) > dist(b); });
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  m.drawItems(L.translucent);
+  if (v.hasCamera && !L.translucent.empty()) {
+    glUseProgram(m.meshProg);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m.drawItems(L.translucent);
+    glDisable(GL_BLEND);
+  }
   glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

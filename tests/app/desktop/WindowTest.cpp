@@ -1,0 +1,179 @@
+// The window under a virtual X display: each scene draws its widgets where their
+// rectangles say, a click at a button's place runs its command, and the probe and the
+// option checks answer as documented. Needs Xvfb and Mesa's software renderer.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/desktop/WidgetPainter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/serialize/SceneLoader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+pid_t gXvfb = -1;
+std::string gDisplay;
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  bool ok() const { return w > 0; }
+  const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 3]; }
+};
+
+Image load(const std::string& file) {
+  Image img;
+  int n = 0;
+  unsigned char* data = stbi_load(file.c_str(), &img.w, &img.h, &n, 3);
+  if (!data) return {};
+  img.px.assign(data, data + static_cast<size_t>(img.w) * img.h * 3);
+  stbi_image_free(data);
+  return img;
+}
+
+// The centre-left part of a widget in window pixels of a 1280x720 window: away from a centred label.
+std::pair<int, int> spot(const std::string& sceneFile, const std::string& path, float fx = 0.06f, float fy = 0.5f) {
+  SceneLoader::setBaseDir(TRUCK_SOURCE_DIR);
+  Scene scene;
+  std::string err = SceneLoader::loadFile(sceneFile, scene);
+  EXPECT_EQ(err, "");
+  GameObject* go = nullptr;
+  for (auto& r : scene.roots)
+    if (("/" + r->name()) == path.substr(0, path.find('/', 1))) {
+      Transform* t = path.find('/', 1) == std::string::npos ? &r->transform() : r->transform().Find(path.substr(path.find('/', 1) + 1));
+      if (t) go = &t->gameObject();
+    }
+  EXPECT_NE(go, nullptr) << path;
+  if (!go) return {0, 0};
+  WidgetPainter::Box b = WidgetPainter::toWindow(canvasRect(*go), 1280, 720);
+  return {static_cast<int>(b.x0 + (b.x1 - b.x0) * fx), static_cast<int>(b.y0 + (b.y1 - b.y0) * fy)};
+}
+
+// Button orange, also under a dimming panel.
+bool orange(const unsigned char* p) { return p[0] > 40 && p[0] > p[1] * 1.3 && p[1] > p[2] * 1.3; }
+bool yellow(const unsigned char* p) { return p[0] > 200 && p[1] > 140 && p[2] < 80; }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!fs::exists("/usr/bin/Xvfb")) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    gXvfb = fork();
+    if (gXvfb == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n > 0) gDisplay = ":" + std::to_string(std::atoi(buf));
+  }
+  static void TearDownTestSuite() {
+    if (gXvfb > 0) {
+      kill(gXvfb, SIGTERM);
+      waitpid(gXvfb, nullptr, 0);
+      gXvfb = -1;
+    }
+  }
+  void SetUp() override {
+    if (gDisplay.empty()) GTEST_SKIP() << "no Xvfb here";
+    dir_ = fs::temp_directory_path() / ("truck-window-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int run(const std::string& args, const std::string& display) {
+    std::string cmd = "cd " + std::string(TRUCK_SOURCE_DIR) + " && DISPLAY=" + display + " SDL_AUDIODRIVER=dummy " +
+                      TRUCKGAME_BIN + " " + args + " > " + (dir_ / "out.log").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  Image shot(const std::string& args) {
+    std::string file = (dir_ / "shot.png").string();
+    fs::remove(file);
+    int rc = run("--screenshot " + file + " --data-dir " + (dir_ / "data").string() + " " + args, gDisplay);
+    EXPECT_EQ(rc, 0) << args;
+    return load(file);
+  }
+  fs::path dir_;
+};
+
+TEST_F(WindowTest, EachSceneDrawsItsWidgetsWhereTheirRectanglesSay) {
+  struct Case {
+    const char* args;
+    const char* scene;
+    const char* widget;
+    bool (*colour)(const unsigned char*);
+  };
+  const Case cases[] = {
+      {"--scene 0 --after 0.1", "scenes/startup.json", "/Canvas/Loader/LoadingBar", yellow},
+      {"--scene 1 --after 0.5", "scenes/menu.json", "/Canvas/OpeningPanel/StartButton", orange},
+      {"--scene 2 --after 0.5", "scenes/gameplay.json", "/Canvas/HUD/PauseButton", orange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Image img = shot(c.args);
+    ASSERT_TRUE(img.ok());
+    ASSERT_EQ(img.w, 1280);
+    std::set<int> colours;
+    for (int y = 0; y < img.h; y += 7)
+      for (int x = 0; x < img.w; x += 7) {
+        const unsigned char* p = img.at(x, y);
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+      }
+    EXPECT_GT(colours.size(), 8u) << "the frame is blank";
+    auto [x, y] = spot(c.scene, c.widget);
+    EXPECT_TRUE(c.colour(img.at(x, y))) << c.widget << " at " << x << "," << y << " is " << int(img.at(x, y)[0])
+                                        << "," << int(img.at(x, y)[1]) << "," << int(img.at(x, y)[2]);
+  }
+}
+
+TEST_F(WindowTest, AClickAtAButtonsPlaceRunsItsCommand) {
+  // "Tap to start" opens the main menu, whose Play button then shows where the opening panel had none.
+  auto [sx, sy] = spot("scenes/menu.json", "/Canvas/OpeningPanel/StartButton", 0.5f, 0.5f);
+  auto [px, py] = spot("scenes/menu.json", "/Canvas/MainMenu/PlayButton");
+  std::string click = " --click " + std::to_string(sx) + "," + std::to_string(sy) + "@0.3";
+  Image without = shot("--scene 1 --after 1.5");
+  Image with = shot("--scene 1 --after 1.5" + click);
+  ASSERT_TRUE(without.ok() && with.ok());
+  EXPECT_FALSE(orange(without.at(px, py)));
+  EXPECT_TRUE(orange(with.at(px, py)));
+  // A click beside the button does nothing.
+  Image beside = shot("--scene 1 --after 1.5 --click " + std::to_string(sx) + "," + std::to_string(sy + 120) + "@0.3");
+  EXPECT_FALSE(orange(beside.at(px, py)));
+}
+
+TEST_F(WindowTest, ProbeAndOptions) {
+  EXPECT_EQ(run("--has-window", gDisplay), 0);
+  EXPECT_EQ(run("--has-window", ":59999"), 1);  // no server there
+  for (const char* bad : {"--screenshot x.png --click 5", "--screenshot x.png --size 10x10", "--bench-frames 0",
+                          "--screenshot x.png --after -1", "--window --frobnicate"}) {
+    EXPECT_EQ(run(bad, gDisplay), 2) << bad;
+    std::string log;
+    std::FILE* f = std::fopen((dir_ / "out.log").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) log += line;
+    std::fclose(f);
+    EXPECT_NE(log.find("truckgame: "), std::string::npos) << bad;
+  }
+}
+
+}  // namespace
