@@ -299,7 +299,7 @@ TEST_F(RunnerTest, OutputShowsTheLogAndTheSummaryLast) {
   std::string b = write("b.scn", "launch\nexpect scene 1\n");
   Result r = run({a, b}, "");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.out.find("hello from a\nPASS " + a + " (1 check)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hello from a\nPASS " + a + " (1 checks)\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("FAIL " + b + ":2: expect scene 1: expected 1, got 0\n"), std::string::npos) << r.out;
   EXPECT_EQ(lastLine(r.out), "1 passed, 1 failed");
   Result quiet = run({a, b}, "--quiet");

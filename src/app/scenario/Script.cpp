@@ -151,7 +151,7 @@ bool runFile(const std::string& path, const std::string& dataDir, const RunnerOp
     }
   }
   session.finish();
-  if (!opts.quiet) out("PASS " + path + " (" + std::to_string(checks) + (checks == 1 ? " check)" : " checks)"));
+  if (!opts.quiet) out("PASS " + path + " (" + std::to_string(checks) + " checks)");
   return true;
 }
 
