@@ -133,6 +133,9 @@ void SimulatedAdNetwork::deliverAt(double due, std::function<void()> fn) {
 void SimulatedAdNetwork::deliverSoon(std::function<void()> fn) { deliverAt(0, std::move(fn)); }
 
 void SimulatedAdNetwork::note(const std::string& what, AdFormat format, const std::string& unitId, uint64_t adId) {
+  // A long session keeps the recent part of the record; the shown counts are kept apart.
+  constexpr size_t kRecordLimit = 100000;
+  if (record_.size() >= kRecordLimit) record_.erase(record_.begin(), record_.begin() + kRecordLimit / 2);
   record_.push_back({Engine::get().frameCount(), now(), what, format, unitId, adId});
 }
 
