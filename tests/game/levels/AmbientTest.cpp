@@ -67,6 +67,18 @@ TEST_F(AmbientTest, PathListsActiveMarkersDepthFirst) {
   EXPECT_EQ(names, (std::vector<std::string>{"a", "a1", "b"}));
 }
 
+TEST_F(AmbientTest, PathKeepsAListTheSceneGaveIt) {
+  GameObject* go = GameObject::Create("Path");
+  go->SetActive(false);
+  GameObject::Create("a", go);
+  GameObject* elsewhere = GameObject::Create("Elsewhere");
+  auto* path = go->AddComponent<walkingpath>();
+  path->path_objs = {&elsewhere->transform()};
+  go->SetActive(true);
+  ASSERT_EQ(path->path_objs.size(), 1u);
+  EXPECT_EQ(path->path_objs[0]->name(), "Elsewhere");
+}
+
 TEST_F(AmbientTest, DrawingHookDrawsLinesAndSpheresButNotAtTheFirstPoint) {
   struct Case { std::vector<Vector3> points; size_t lines; };
   const Case cases[] = {{{}, 0}, {{{1, 0, 0}}, 0}, {{{0, 0, 0}, {0, 0, 5}, {5, 0, 5}}, 2}};
