@@ -106,7 +106,7 @@ struct PhysicsInternals {
   std::vector<std::unique_ptr<BodyLink>> bodies;
   std::vector<PhysicsSlot> slots;
   std::vector<int> freeSlots;
-  std::vector<std::pair<int, PhysicsWorld::StepHook>> stepHooks;
+  std::vector<std::pair<int, PhysicsWorld::StepHook>> stepHooks, afterStepHooks;
   int nextHookId = 1;
   long steps = 0;
   // Set while the world writes poses back, so transforms do not push them back in.

@@ -111,25 +111,27 @@ void PhysicsWorld::setGravity(Vector3 g) {
 void PhysicsWorld::step(float dt) {
   for (auto& b : in_->bodies)
     if (b->dirty) in_->rebuildBody(*b);
-  auto hooks = in_->stepHooks;  // hooks may add or remove hooks
-  for (auto& [id, fn] : hooks) fn(dt);
+  auto before = in_->stepHooks;  // hooks may add or remove hooks
+  for (auto& [id, fn] : before) fn(dt);
   in_->world->stepSimulation(dt, 0, dt);
   ++in_->steps;
   in_->writeBack();
+  auto after = in_->afterStepHooks;
+  for (auto& [id, fn] : after) fn(dt);
   in_->updateTriggers();
 }
 
 long PhysicsWorld::stepCount() const { return in_->steps; }
 
-int PhysicsWorld::addStepHook(StepHook hook) {
+int PhysicsWorld::addStepHook(StepHook hook, Stage stage) {
   int id = in_->nextHookId++;
-  in_->stepHooks.emplace_back(id, std::move(hook));
+  (stage == Stage::AfterStep ? in_->afterStepHooks : in_->stepHooks).emplace_back(id, std::move(hook));
   return id;
 }
 
 void PhysicsWorld::removeStepHook(int id) {
-  auto& h = in_->stepHooks;
-  h.erase(std::remove_if(h.begin(), h.end(), [id](auto& e) { return e.first == id; }), h.end());
+  for (auto* h : {&in_->stepHooks, &in_->afterStepHooks})
+    h->erase(std::remove_if(h->begin(), h->end(), [id](auto& e) { return e.first == id; }), h->end());
 }
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const {

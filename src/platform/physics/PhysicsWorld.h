@@ -3,8 +3,9 @@
 // body goes live, stepped in the engine's fixed steps (0.02 s of scaled time) and gone
 // with its engine.
 //
-// Each step: pre-step hooks (vehicle and character input), the simulation, poses written
-// back to the transforms, then trigger changes found and dispatched: once per pair of
+// Each step: before-step hooks (vehicle and character input), the simulation, poses
+// written back to the transforms, after-step hooks (wheel models), then trigger changes
+// found and dispatched: once per pair of
 // objects, OnTriggerEnter(other) on the behaviours of the trigger's object (other = the
 // entering collider) and on the behaviours of the entering object (other = the trigger);
 // OnTriggerExit likewise. Pairs are collected during the step and dispatched after it.
@@ -42,9 +43,10 @@ class PhysicsWorld {
   void step(float dt);
   long stepCount() const;
 
-  // Called before each step with its length; returns an id for removeStepHook.
+  // Called before (or after) each step with its length; returns an id for removeStepHook.
   using StepHook = std::function<void(float dt)>;
-  int addStepHook(StepHook hook);
+  enum class Stage { BeforeStep, AfterStep };
+  int addStepHook(StepHook hook, Stage stage = Stage::BeforeStep);
   void removeStepHook(int id);
 
   // Closest non-trigger collider hit along a ray, within maxDistance.

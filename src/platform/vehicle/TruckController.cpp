@@ -22,8 +22,13 @@ TruckController::TruckController(const TruckController& o)
       reverseTopSpeedKmh(o.reverseTopSpeedKmh), maxSteerAngle(o.maxSteerAngle), steerSpeed(o.steerSpeed),
       highSpeedSteerFactor(o.highSpeedSteerFactor), wheelModels(o.wheelModels) {}
 
-TruckController::~TruckController() {
-  if (auto* w = PhysicsWorld::current(); w && hook_ >= 0) w->removeStepHook(hook_);
+TruckController::~TruckController() { dropHooks(); }
+
+void TruckController::dropHooks() {
+  if (auto* w = PhysicsWorld::current())
+    for (int id : {hook_, afterHook_})
+      if (id >= 0) w->removeStepHook(id);
+  hook_ = afterHook_ = -1;
 }
 
 Rigidbody* TruckController::body() const { return gameObjectPtr() ? GetComponent<Rigidbody>() : nullptr; }
@@ -35,11 +40,15 @@ float TruckController::steerAngle() const { return steer_; }
 void TruckController::onWorldActiveChanged(bool active) {
   VehicleControls::truckLive(*this, active);
   if (active) {
-    if (hook_ < 0) hook_ = PhysicsWorld::get()->addStepHook([this](float dt) { preStep(dt); });
+    if (hook_ >= 0) return;
+    auto w = PhysicsWorld::get();
+    hook_ = w->addStepHook([this](float dt) { preStep(dt); });
+    // Wheel models follow the chassis where the step left it.
+    afterHook_ = w->addStepHook([this](float) { if (vehicle_) vehicle_->placeWheelModels(); },
+                                PhysicsWorld::Stage::AfterStep);
     return;
   }
-  if (auto* w = PhysicsWorld::current(); w && hook_ >= 0) w->removeStepHook(hook_);
-  hook_ = -1;
+  dropHooks();
   vehicle_.reset();
   steer_ = 0;
   applied_ = {};
@@ -78,7 +87,6 @@ void TruckController::preStep(float dt) {
   float lock = maxSteerAngle * (1.0f + (highSpeedSteerFactor - 1.0f) * speedShare);
   steer_ = Mathf::MoveTowards(steer_, in.steer * lock, steerSpeed * maxSteerAngle * dt);
   vehicle_->drive(engine, wheelBrake, rearBrake, steer_, dt);
-  vehicle_->placeWheelModels();
 }
 
 static const TypeRegistration<TruckController> regTruck("TruckController", [](auto& t) {

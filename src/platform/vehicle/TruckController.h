@@ -65,7 +65,8 @@ class TruckController : public Component {
  private:
   friend struct TruckVehicle;
   void preStep(float dt);
-  int hook_ = -1;
+  void dropHooks();
+  int hook_ = -1, afterHook_ = -1;
   float steer_ = 0;
   DriveInput applied_;
   std::unique_ptr<TruckVehicle> vehicle_;

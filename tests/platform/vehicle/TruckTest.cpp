@@ -143,6 +143,21 @@ TEST_F(TruckTest, OnlyTheActiveTruckTakesTheInput) {
   EXPECT_EQ(VehicleControls::activeTruck(), truck);
 }
 
+TEST_F(TruckTest, WheelModelsSitAtTheWheelsAtSpeed) {
+  GameObject* model = object("FrontLeft", {0, 0, 0}, truckObject);
+  show(model);
+  truck->wheelModels = {model->GetComponent<Transform>()};
+  VehicleControls::setInput(1, 0, 0);
+  ASSERT_GT(timeUntil([&] { return rb->speedKmh() >= 60; }, 30), 0);
+  steps(1);
+  // The hub: below the connection point by the loaded suspension length.
+  Vector3 local = truckObject->transform().InverseTransformPoint(model->transform().position());
+  EXPECT_NEAR(local.x, -truck->halfTrack, 0.05f);
+  EXPECT_NEAR(local.z, truck->frontAxle, 0.05f) << "no lag behind the chassis";
+  EXPECT_LT(local.y, truck->wheelHeight);
+  EXPECT_GT(local.y, truck->wheelHeight - truck->suspensionRestLength - 0.01f);
+}
+
 TEST_F(TruckTest, CameraFollowsBehindAndSwitchesToTheCab) {
   GameObject* camObj = object("DriveCam", {0, 0, 0});
   auto* cam = camObj->AddComponent<PlayerCamera>();
