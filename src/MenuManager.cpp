@@ -99,36 +99,123 @@ void MenuManager::ani() {
 
 // ------------------------------------------------------------------ the dispatcher
 
+// The command table, in the order the commands are compared; each row's effect runs after
+// the click sound when `click` is set.
 const MenuManager::Command MenuManager::kCommands[] = {
-    {"Play", true, &MenuManager::cmdPlay},
-    {"RateUs", true, &MenuManager::cmdRateUs},
-    {"brisoads", true, &MenuManager::cmdBrisoads},
-    {"kelvandds", true, &MenuManager::cmdKelvandds},
-    {"ostrelads", true, &MenuManager::cmdOstrelads},
-    {"moregame", true, &MenuManager::cmdMoregame},
-    {"PrivacyPolicy", true, &MenuManager::cmdPrivacyPolicy},
-    {"Exit", true, &MenuManager::cmdExit},
-    {"BacktoMood", true, &MenuManager::cmdBacktoMood},
-    {"Backtocarsel", true, &MenuManager::cmdBacktocarsel},
-    {"MOOD1", true, &MenuManager::cmdMood1},
-    {"MOOD2", true, &MenuManager::cmdMood2},
-    {"Next", true, &MenuManager::cmdNext},
-    {"more", true, &MenuManager::cmdMore},
-    {"Back", true, &MenuManager::cmdBack},
-    {"BackmodeslectiontoCar", true, &MenuManager::cmdBackmodeslectiontoCar},
-    {"backtolevletocar", true, &MenuManager::cmdBacktolevletocar},
-    {"No", true, &MenuManager::cmdNo},
-    {"Yes", true, &MenuManager::cmdYes},
-    {"SETTING_PANEL", true, &MenuManager::cmdSettingPanel},
-    {"SETTING_PANELoff", true, &MenuManager::cmdSettingPanelOff},
-    {"garage", true, &MenuManager::cmdGarage},
-    {"Skip", true, &MenuManager::cmdSkip},
-    {"Back_Garage_To_Level", false, &MenuManager::cmdBackGarageToLevel},
-    {"View", true, &MenuManager::cmdView},
-    {"unviewView", true, &MenuManager::cmdUnviewView},
-    {"NightMode", true, &MenuManager::cmdNightMode},
-    {"DayMode", true, &MenuManager::cmdDayMode},
-    {"Day_Night_To_Truck", true, &MenuManager::cmdDayNightToTruck},
+    {"Play", true, [](MenuManager& m) {
+       hide(m.MENU_PANEL);
+       show(m.MOOD_SELECTION_PANEL);
+     }},
+    {"RateUs", true, [](MenuManager& m) { m.openPage(m.RateUsLink); }},
+    {"brisoads", true, [](MenuManager& m) { m.openPage(m.brisoadsLink); }},
+    {"kelvandds", true, [](MenuManager& m) { m.openPage(m.kelvanddsLink); }},
+    {"ostrelads", true, [](MenuManager& m) { m.openPage(m.ostreladsLink); }},
+    {"moregame", true, [](MenuManager& m) { m.openPage(m.moregameLink); }},
+    {"PrivacyPolicy", true, [](MenuManager& m) { m.openPage(m.PrivacyPolicyLink); }},
+    {"Exit", true, [](MenuManager& m) {
+       show(m.EXIT_PANEL);
+       m.showBannerChange();
+     }},
+    {"BacktoMood", true, [](MenuManager& m) {
+       show(m.LOADING_PANEL);
+       m.StartCoroutine(m.LoadingDelay2());
+     }},
+    {"Backtocarsel", true, [](MenuManager& m) {
+       show(m.CAR_SELECTION_PANEL);
+       hide(m.MOOD_SELECTION_PANEL);
+     }},
+    {"MOOD1", true, [](MenuManager& m) {
+       m._selectedPanel = "MOOD1";
+       m.setMode(1);
+       if (auto* a = adsController()) a->showAdmobInterstitial();
+       m.StartCoroutine(m.LoadingDelay1());
+     }},
+    {"MOOD2", true, [](MenuManager& m) {
+       m.setMode(2);
+       if (PlayerPrefs::GetInt("LevelsUnlockeds") < 3) {
+         show(m._unLockedModePanel);
+         return;
+       }
+       show(m.LOADING_PANEL);
+       m.StartCoroutine(m.DirectModeToGamePlay());
+       show(m.LEVEL_SELECTION_PANEL2);
+       hide(m.CAR_SELECTION_PANEL);
+       hide(m.MOOD_SELECTION_PANEL);
+     }},
+    {"Next", true, [](MenuManager& m) {
+       hide(m.CAR_SELECTION_PANEL);
+       show(m.LEVEL_SELECTION_PANEL1);
+     }},
+    {"more", true, [](MenuManager&) { Application::OpenURL(""); }},
+    {"Back", true, [](MenuManager& m) {
+       hide(m.LEVEL_SELECTION_PANEL1);
+       show(m.CAR_SELECTION_PANEL);
+       m.BUSS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
+       m.showTruck(true);
+     }},
+    {"BackmodeslectiontoCar", true, [](MenuManager& m) {
+       hide(m.CAR_SELECTION_PANEL);
+       show(m.MENU_PANEL);
+       m.showTruck(false);
+       hide(m.cub3);
+       hide(m.MOOD_SELECTION_PANEL);
+     }},
+    {"backtolevletocar", true, [](MenuManager& m) {
+       show(m.CAR_SELECTION_PANEL);
+       hide(m.LEVEL_SELECTION_PANEL1);
+     }},
+    {"No", true, [](MenuManager& m) { hide(m.EXIT_PANEL); }},
+    {"Yes", true, [](MenuManager&) {
+       PlayerPrefs::Save();  // everything written so far is made durable before the app goes
+       Application::Quit();
+     }},
+    {"SETTING_PANEL", true, [](MenuManager& m) {
+       m.showTruck(false);
+       show(m.SETTING_PANEL);
+       hide(m.MENU_PANEL);
+       m.showBannerChange();
+     }},
+    {"SETTING_PANELoff", true, [](MenuManager& m) {
+       if (shown(m.CAR_SELECTION_PANEL)) m.showTruck(true);
+       hide(m.SETTING_PANEL);
+       show(m.MENU_PANEL);
+       if (auto* a = adsController()) a->hideAdmobBottomLeftBanner();
+     }},
+    {"garage", true, [](MenuManager& m) {
+       show(m.boat);
+       show(m.cub3);
+       m.StartCoroutine(m.pdelay());
+       m.CarSelection();
+       show(m._skipButton);
+     }},
+    {"Skip", true, [](MenuManager& m) {
+       auto* a = adsController();
+       if (!a) return;
+       a->showAdmobInterstitial();
+       m.SkipCutScene();
+       m.CarSelection();
+     }},
+    {"Back_Garage_To_Level", false, [](MenuManager& m) {
+       hide(m.CAR_SELECTION_PANEL);
+       show(m.LOADING_PANEL);
+       m.StartCoroutine(m.LoadingDelay3());
+       m.showTruck(false);
+     }},
+    {"View", true, [](MenuManager& m) {
+       static const char* const flags[] = {"truck", "truck2", "truck3"};
+       const Ref<GameObject>* buses[] = {&m.bus1, &m.bus2, &m.bus3};
+       if (m.BUSS_NO < 0 || m.BUSS_NO > 2) return;
+       if (auto* bus = buses[m.BUSS_NO]->get())
+         if (auto* anim = bus->GetComponent<Animator>()) anim->SetBool(flags[m.BUSS_NO], true);
+     }},
+    {"unviewView", true, [](MenuManager&) {}},
+    {"NightMode", true, [](MenuManager& m) { m.chooseLighting(0); }},
+    {"DayMode", true, [](MenuManager& m) { m.chooseLighting(1); }},
+    {"Day_Night_To_Truck", true, [](MenuManager& m) {
+       hide(m.day_night_Selection);
+       show(m.LOADING_PANEL);
+       m.StartCoroutine(m.Day_Night_SlectionToTruckSel());
+     }},
 };
 
 void MenuManager::MenuFunction(std::string Btn) {
@@ -137,7 +224,7 @@ void MenuManager::MenuFunction(std::string Btn) {
   for (const auto& c : kCommands) {
     if (Btn != c.name) continue;
     if (c.click) click();
-    (this->*c.run)();
+    c.run(*this);
     return;
   }
 }
@@ -164,122 +251,6 @@ void MenuManager::setMode(int m) {
   if (_INSTAMENU.get() == this) selectedModeMirror = m;
 }
 
-void MenuManager::cmdPlay() {
-  hide(MENU_PANEL);
-  show(MOOD_SELECTION_PANEL);
-}
-void MenuManager::cmdRateUs() { openPage(RateUsLink); }
-void MenuManager::cmdBrisoads() { openPage(brisoadsLink); }
-void MenuManager::cmdKelvandds() { openPage(kelvanddsLink); }
-void MenuManager::cmdOstrelads() { openPage(ostreladsLink); }
-void MenuManager::cmdMoregame() { openPage(moregameLink); }
-void MenuManager::cmdPrivacyPolicy() { openPage(PrivacyPolicyLink); }
-void MenuManager::cmdExit() {
-  show(EXIT_PANEL);
-  showBannerChange();
-}
-void MenuManager::cmdBacktoMood() {
-  show(LOADING_PANEL);
-  StartCoroutine(LoadingDelay2());
-}
-void MenuManager::cmdBacktocarsel() {
-  show(CAR_SELECTION_PANEL);
-  hide(MOOD_SELECTION_PANEL);
-}
-void MenuManager::cmdMood1() {
-  _selectedPanel = "MOOD1";
-  setMode(1);
-  if (auto* a = adsController()) a->showAdmobInterstitial();
-  StartCoroutine(LoadingDelay1());
-}
-void MenuManager::cmdMood2() {
-  setMode(2);
-  if (PlayerPrefs::GetInt("LevelsUnlockeds") >= 3) {
-    show(LOADING_PANEL);
-    StartCoroutine(DirectModeToGamePlay());
-    show(LEVEL_SELECTION_PANEL2);
-    hide(CAR_SELECTION_PANEL);
-    hide(MOOD_SELECTION_PANEL);
-  } else {
-    show(_unLockedModePanel);
-  }
-}
-void MenuManager::cmdNext() {
-  hide(CAR_SELECTION_PANEL);
-  show(LEVEL_SELECTION_PANEL1);
-}
-void MenuManager::cmdMore() { Application::OpenURL(""); }
-void MenuManager::cmdBack() {
-  hide(LEVEL_SELECTION_PANEL1);
-  show(CAR_SELECTION_PANEL);
-  BUSS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
-  if (auto* t = truckOnDisplay()) t->SetActive(true);
-}
-void MenuManager::cmdBackmodeslectiontoCar() {
-  hide(CAR_SELECTION_PANEL);
-  show(MENU_PANEL);
-  if (auto* t = truckOnDisplay()) t->SetActive(false);
-  hide(cub3);
-  hide(MOOD_SELECTION_PANEL);
-}
-void MenuManager::cmdBacktolevletocar() {
-  show(CAR_SELECTION_PANEL);
-  hide(LEVEL_SELECTION_PANEL1);
-}
-void MenuManager::cmdNo() { hide(EXIT_PANEL); }
-void MenuManager::cmdYes() {
-  // Everything written so far is made durable before the app goes.
-  PlayerPrefs::Save();
-  Application::Quit();
-}
-void MenuManager::cmdSettingPanel() {
-  if (auto* t = truckOnDisplay()) t->SetActive(false);
-  show(SETTING_PANEL);
-  hide(MENU_PANEL);
-  showBannerChange();
-}
-void MenuManager::cmdSettingPanelOff() {
-  if (shown(CAR_SELECTION_PANEL))
-    if (auto* t = truckOnDisplay()) t->SetActive(true);
-  hide(SETTING_PANEL);
-  show(MENU_PANEL);
-  if (auto* a = adsController()) a->hideAdmobBottomLeftBanner();
-}
-void MenuManager::cmdGarage() {
-  show(boat);
-  show(cub3);
-  StartCoroutine(pdelay());
-  CarSelection();
-  show(_skipButton);
-}
-void MenuManager::cmdSkip() {
-  auto* a = adsController();
-  if (!a) return;
-  a->showAdmobInterstitial();
-  SkipCutScene();
-  CarSelection();
-}
-void MenuManager::cmdBackGarageToLevel() {
-  hide(CAR_SELECTION_PANEL);
-  show(LOADING_PANEL);
-  StartCoroutine(LoadingDelay3());
-  if (auto* t = truckOnDisplay()) t->SetActive(false);
-}
-void MenuManager::cmdView() {
-  static const char* const flags[] = {"truck", "truck2", "truck3"};
-  const Ref<GameObject>* buses[] = {&bus1, &bus2, &bus3};
-  if (BUSS_NO < 0 || BUSS_NO > 2) return;
-  if (auto* bus = buses[BUSS_NO]->get())
-    if (auto* anim = bus->GetComponent<Animator>()) anim->SetBool(flags[BUSS_NO], true);
-}
-void MenuManager::cmdUnviewView() {}
-void MenuManager::cmdNightMode() { chooseLighting(0); }
-void MenuManager::cmdDayMode() { chooseLighting(1); }
-void MenuManager::cmdDayNightToTruck() {
-  hide(day_night_Selection);
-  show(LOADING_PANEL);
-  StartCoroutine(Day_Night_SlectionToTruckSel());
-}
 
 // ------------------------------------------------------------------ mode, level and lighting
 
@@ -328,6 +299,10 @@ GameObject* MenuManager::truckOnDisplay() {
   return BUSES[BUSS_NO].get();
 }
 
+void MenuManager::showTruck(bool on) {
+  if (auto* t = truckOnDisplay()) t->SetActive(on);
+}
+
 void MenuManager::showTruckState() {
   auto* truck = truckOnDisplay();
   if (!truck) return;
@@ -347,18 +322,18 @@ void MenuManager::showTruckState() {
 void MenuManager::CarSelection() {
   click();
   BUSS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
-  if (auto* t = truckOnDisplay()) t->SetActive(true);
+  showTruck(true);
   showTruckState();
 }
 
 void MenuManager::ArrowFunction(std::string btn) {
   if (btn != "Left" && btn != "Right") return;
   click();
-  if (auto* t = truckOnDisplay()) t->SetActive(false);
+  showTruck(false);
   int count = static_cast<int>(BUSES.size());
   if (btn == "Left") BUSS_NO = BUSS_NO - 1 < 0 ? count - 1 : BUSS_NO - 1;
   else BUSS_NO = BUSS_NO + 1 >= count ? 0 : BUSS_NO + 1;
-  if (auto* t = truckOnDisplay()) t->SetActive(true);
+  showTruck(true);
   showTruckState();
 }
 
@@ -392,7 +367,7 @@ void MenuManager::Selection1(std::string btn) {
       show(notEnoughCoins);
     }
   } else if (btn == "CancelNotEnough") {
-    if (auto* t = truckOnDisplay()) t->SetActive(true);
+    showTruck(true);
     hide(notEnoughCoins);
   }
 }
@@ -445,7 +420,7 @@ void MenuManager::toLighting() {
 void MenuManager::toGarage() {
   hide(LOADING_PANEL);
   show(CAR_SELECTION_PANEL);
-  if (auto* t = truckOnDisplay()) t->SetActive(true);
+  showTruck(true);
 }
 void MenuManager::toGameplay() {
   hide(LOADING_PANEL);

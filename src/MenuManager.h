@@ -102,37 +102,8 @@ class MenuManager : public Behaviour {
   using Step = void (MenuManager::*)();
   Routine TimedLoading(float holdSeconds, Step finalStep);
   // The command table's rows.
-  struct Command { const char* name; bool click; Step run; };
+  struct Command { const char* name; bool click; void (*run)(MenuManager&); };
   static const Command kCommands[];
-  void cmdPlay();
-  void cmdRateUs();
-  void cmdBrisoads();
-  void cmdKelvandds();
-  void cmdOstrelads();
-  void cmdMoregame();
-  void cmdPrivacyPolicy();
-  void cmdExit();
-  void cmdBacktoMood();
-  void cmdBacktocarsel();
-  void cmdMood1();
-  void cmdMood2();
-  void cmdNext();
-  void cmdMore();
-  void cmdBack();
-  void cmdBackmodeslectiontoCar();
-  void cmdBacktolevletocar();
-  void cmdNo();
-  void cmdYes();
-  void cmdSettingPanel();
-  void cmdSettingPanelOff();
-  void cmdGarage();
-  void cmdSkip();
-  void cmdBackGarageToLevel();
-  void cmdView();
-  void cmdUnviewView();
-  void cmdNightMode();
-  void cmdDayMode();
-  void cmdDayNightToTruck();
   // Final steps of the timed loading transitions.
   void toModeOneLevels();
   void toModeSelection();
@@ -148,6 +119,7 @@ class MenuManager : public Behaviour {
   void showCoinTexts();
   void payReward();
   GameObject* truckOnDisplay();
+  void showTruck(bool on);  // shows or hides the truck on display
   void showTruckState();
   void setMode(int m);
 };
