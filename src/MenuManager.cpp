@@ -42,6 +42,10 @@ void MenuManager::Awake() {
     if (truck && !PlayerPrefs::HasKey(unlockKey(*truck))) PlayerPrefs::SetInt(unlockKey(*truck), 0);
   if (!PlayerPrefs::HasKey("LEVEL_IS_NEXT")) PlayerPrefs::SetInt("LEVEL_IS_NEXT", 0);
   if (!BUSES.empty() && BUSES[0]) PlayerPrefs::SetInt(unlockKey(*BUSES[0]), 1);
+  if (BUS_PRICE.size() != BUSES.size() || BUS_PRICE2.size() != BUSES.size())
+    Debug::LogError("MenuManager on " + gameObject().path() + ": " + std::to_string(BUSES.size()) + " BUSES but " +
+                    std::to_string(BUS_PRICE.size()) + " shown and " + std::to_string(BUS_PRICE2.size()) +
+                    " charged prices");
 
   isTutorial = !(PlayerPrefs::HasKey("FirstLevelCompleted") && PlayerPrefs::GetInt("FirstLevelCompleted") == 1);
   for (auto& b : TutorialsButtons) isTutorial ? show(b) : hide(b);
@@ -353,7 +357,11 @@ void MenuManager::Selection1(std::string btn) {
     click();
     auto* truck = truckOnDisplay();
     if (!truck) return;
-    int price = BUSS_NO < static_cast<int>(BUS_PRICE2.size()) ? BUS_PRICE2[BUSS_NO] : 0;
+    if (BUSS_NO >= static_cast<int>(BUS_PRICE2.size())) {
+      Debug::LogError("MenuManager: no charged price for truck " + std::to_string(BUSS_NO) + " in BUS_PRICE2; not sold");
+      return;
+    }
+    int price = BUS_PRICE2[BUSS_NO];
     bool owned = PlayerPrefs::GetInt(unlockKey(*truck)) == 1;
     int score = PlayerPrefs::GetInt("score");
     // An owned truck is never sold twice: its press is refused like a purchase that fails.
