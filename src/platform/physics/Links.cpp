@@ -105,7 +105,15 @@ void PhysicsInternals::detach(ColliderLink& link, bool rebuild) {
     }
   }
   if (link.object) {
-    if (link.object->getBroadphaseHandle()) world->removeCollisionObject(link.object.get());
+    if (link.object->getBroadphaseHandle()) {
+      if (!link.trigger() && rebuild) {
+        // What rested on it falls when it goes.
+        btVector3 lo, hi;
+        link.object->getCollisionShape()->getAabb(link.object->getWorldTransform(), lo, hi);
+        wakeBodiesIn(lo, hi);
+      }
+      world->removeCollisionObject(link.object.get());
+    }
     link.object.reset();
     link.isTrigger = false;
   }
@@ -172,9 +180,24 @@ void PhysicsInternals::colliderMoved(Collider& c) {
     if (b.body->isInWorld()) world->updateSingleAabb(b.body.get());
     return;
   }
+  btVector3 wasLo, wasHi, lo, hi;
+  link->object->getCollisionShape()->getAabb(link->object->getWorldTransform(), wasLo, wasHi);
   link->object->setWorldTransform(colliderPose(c));
   link->object->setInterpolationWorldTransform(link->object->getWorldTransform());
   world->updateSingleAabb(link->object.get());
+  // Resting bodies it touched or now touches wake up and feel the change.
+  link->object->getCollisionShape()->getAabb(link->object->getWorldTransform(), lo, hi);
+  wakeBodiesIn(wasLo, wasHi);
+  wakeBodiesIn(lo, hi);
+}
+
+void PhysicsInternals::wakeBodiesIn(const btVector3& lo, const btVector3& hi) {
+  btVector3 blo, bhi;
+  for (auto& b : bodies) {
+    if (b->body->isActive() || !b->body->isInWorld()) continue;
+    b->body->getAabb(blo, bhi);
+    if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->body->activate(true);
+  }
 }
 
 // ---------------------------------------------------------------- bodies

@@ -124,6 +124,7 @@ struct PhysicsInternals {
   // `dying`: the component is being freed with its object; touch no transform.
   void removeCollider(Collider& c, bool dying);
   void placeStatic(ColliderLink& link);
+  void wakeBodiesIn(const btVector3& lo, const btVector3& hi);
   void colliderMoved(Collider& c);
   // Puts a live collider where it belongs now (part of a body, static, or trigger),
   // ignoring `leaving` when looking for its body.

@@ -31,6 +31,21 @@ TEST_F(RigidbodyTest, LandsOnAStaticBox) {
   EXPECT_NEAR(g->transform().position().y, 2.5f, 0.05f);
 }
 
+TEST_F(RigidbodyTest, RestingBodyFallsWhenTheFloorIsMovedAway) {
+  GameObject* floor = object("Floor", {0, -0.5f, 0});
+  box(floor, {10, 1, 10});
+  show(floor);
+  GameObject* g = crate({0, 0.5f, 0});
+  steps(300);  // at rest long enough to sleep
+  floor->transform().setPosition({0, -20.5f, 0});
+  steps(150);
+  EXPECT_NEAR(g->transform().position().y, -19.5f, 0.1f);
+  steps(300);
+  floor->SetActive(false);
+  steps(50);
+  EXPECT_LT(g->transform().position().y, -20.0f) << "a hidden floor holds nothing up";
+}
+
 TEST_F(RigidbodyTest, BadSettingsInAFileAreReportedNamingTheObject) {
   GameObject* g = object("Odd", {0, 0, 0});
   auto& rb = add<Rigidbody>(g);

@@ -139,7 +139,7 @@ TEST_F(TriggerTest, HiddenTriggerReportsNothingAndEntersWhenShownAroundABody) {
   show(body);
   zone->SetActive(false);
   body->transform().setPosition({0, 1, 0});
-  steps(10);
+  steps(200);  // the body rests (and sleeps) where the hidden zone is
   EXPECT_TRUE(journal().empty());
   zone->SetActive(true);
   steps(1);

@@ -117,6 +117,17 @@ TEST_F(TruckTest, PositiveSteerTurnsRightAndTopSpeedHolds) {
   EXPECT_LE(rb->speedKmh(), truck->topSpeedKmh + 1);
 }
 
+TEST_F(TruckTest, ReverseThrottleBrakesFirstThenBacksUpToTheReverseTopSpeed) {
+  VehicleControls::setInput(1, 0, 0);
+  ASSERT_GT(timeUntil([&] { return rb->speedKmh() >= 30; }, 30), 0);
+  VehicleControls::setInput(-1, 0, 0);
+  ASSERT_GT(timeUntil([&] { return truck->speedKmh() < 0; }, 20), 0);
+  EXPECT_LT(Vector3::Dot(rb->velocity(), truckObject->transform().forward()), 0.0f);
+  steps(1500);
+  EXPECT_LT(truck->speedKmh(), -truck->reverseTopSpeedKmh + 2);
+  EXPECT_GE(truck->speedKmh(), -truck->reverseTopSpeedKmh - 1);
+}
+
 TEST_F(TruckTest, FrozenTruckStaysPutThenFallsAndSettlesWhenReleased) {
   truckObject->transform().setPosition({0, 5, 0});
   rb->setKinematic(true);
