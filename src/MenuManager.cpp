@@ -59,7 +59,7 @@ void MenuManager::Awake() {
 
 void MenuManager::Start() {
   StartCoroutine(DN());
-  lastActiveTime = Time::realtimeSinceStartup();
+  lastActiveTime = Engine::get().realtimeSinceStartup();
   if (isTutorial) StartCoroutine(Tutorial());
   hide(menumuci);
   Time::setTimeScale(1);
@@ -524,7 +524,7 @@ Routine MenuManager::ShakeTutorialButtons() {
 }
 
 void MenuManager::OnApplicationPause(bool paused) {
-  if (paused) lastActiveTime = Time::realtimeSinceStartup();
+  if (paused) lastActiveTime = Engine::get().realtimeSinceStartup();
   else CheckSessionExpiry();
 }
 
@@ -533,8 +533,11 @@ void MenuManager::OnApplicationFocus(bool focused) {
 }
 
 void MenuManager::CheckSessionExpiry() {
-  float now = Time::realtimeSinceStartup();
-  if (now - lastActiveTime >= inactiveDuration) SessionExpired();
+  // The real-time clock is a running sum, so an absence of exactly the limit may read a
+  // hair short of it: within a millisecond counts as reached.
+  constexpr double kClockSlack = 1e-3;
+  double now = Engine::get().realtimeSinceStartup();
+  if (now - lastActiveTime + kClockSlack >= inactiveDuration) SessionExpired();
   else lastActiveTime = now;
 }
 

@@ -46,7 +46,7 @@ class MenuManager : public Behaviour {
   int _selectedMode = 0;
   std::string _selectedPanel;  // "MOOD1"/"select" until the advertising controller's close hand-off
   std::string mode;            // the last command given to MenuFunction
-  float lastActiveTime = 0;    // real time of the last recorded activity
+  double lastActiveTime = 0;   // real time of the last recorded activity (double: exact after long absences)
   Ref<GameObject> _internetPanel, _skipButton;
   Ref<Text> percentageText;
   Ref<Image> loadingBar;
