@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/analytics/TempDir.h"
 
 namespace {
 
-std::string runScenario(const TempDir& dir, const std::string& text) {
-  std::string file = dir.file("case.scn");
-  std::ofstream(file) << text;
-  std::string cmd = std::string("cd ") + TRUCK_SOURCE_DIR + " && " + TRUCKGAME_BIN + " --quiet " + file + " 2>&1";
+std::string run(const std::string& args) {
+  std::string cmd = std::string("cd ") + TRUCK_SOURCE_DIR + " && " + TRUCKGAME_BIN + " " + args + " 2>&1";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[512];
@@ -20,6 +19,12 @@ std::string runScenario(const TempDir& dir, const std::string& text) {
     pclose(p);
   }
   return out;
+}
+
+std::string runScenario(const TempDir& dir, const std::string& text, const std::string& options = "") {
+  std::string file = dir.file("case.scn");
+  std::ofstream(file) << text;
+  return run(options + " --quiet " + file);
 }
 
 TEST(ServiceCommandsTest, ChecksHoldOrFailWithWhatWasFound) {
@@ -45,6 +50,24 @@ TEST(ServiceCommandsTest, ChecksHoldOrFailWithWhatWasFound) {
     std::string out = runScenario(dir, c.lines);
     EXPECT_NE(out.find(c.output), std::string::npos) << c.lines << "---\n" << out;
   }
+}
+
+TEST(ServiceCommandsTest, NotificationsOptionListsTheRemindersOfADataDirectory) {
+  TempDir dir;
+  std::string data = dir.file("data");
+  ASSERT_NE(runScenario(dir, "launch scene 1\nstep\n", "--data-dir " + data).find("1 passed"), std::string::npos);
+  std::string out = run("--notifications --data-dir " + data);
+  EXPECT_NE(out.find("Channel_Id  \"Notification Channel\"  \"Reminder Notifications\"  importance 3"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Scheduled reminders: 6"), std::string::npos) << out;
+  EXPECT_NE(out.find("  1  2026-01-01 14:00:00  Channel_Id  \"It's Time to Play!\"  \""), std::string::npos) << out;
+  EXPECT_NE(out.find("  6  2026-01-02 10:00:00"), std::string::npos) << out;
+
+  for (const char* journal : {"data/notifications.db-wal", "data/notifications.db-shm"})
+    std::filesystem::remove(dir.file(journal));
+  std::ofstream(dir.file("data/notifications.db"), std::ios::trunc) << "not a database at all, only some words";
+  out = run("--data-dir " + data + " --notifications");
+  EXPECT_NE(out.find("cannot read the notifications in " + data), std::string::npos) << out;
 }
 
 }  // namespace
