@@ -9,8 +9,10 @@
 // objects, OnTriggerEnter(other) on the behaviours of the trigger's object (other = the
 // entering collider) and on the behaviours of the entering object (other = the trigger);
 // OnTriggerExit likewise. Pairs are collected during the step and dispatched after it.
-// A pair needs a moving side: a collider of a Rigidbody (kinematic or simulated). An
-// object that goes inactive leaves without exit callbacks.
+// A pair needs a moving side: a collider of a Rigidbody (kinematic or simulated); a
+// trigger riding on a body meets bodies and triggers, not static solids. Behaviours hear
+// contacts whether enabled or not. An object that goes inactive leaves without exit
+// callbacks; shown again inside a trigger, it enters again.
 #include <functional>
 #include <memory>
 #include <string>

@@ -59,6 +59,9 @@ class TruckController : public Component {
   float steerAngle() const;                   // degrees, current front-wheel angle
   const DriveInput& appliedInput() const { return applied_; }
   Rigidbody* body() const;
+  // After changing the mass, wheel or suspension values of a live truck: the wheels are
+  // built again before the next step. (Drive, brake and steering values apply at once.)
+  void applyTuning() { vehicle_.reset(); }
 
   void onWorldActiveChanged(bool active) override;
 
