@@ -198,7 +198,7 @@ void AdsManager::showLoadedBannersAfterClosingAppOpen() {
 // ------------------------------------------------------------------ full-screen formats
 
 // What sets the formats apart; everything else is one skeleton.
-struct AdsManager::FormatSpec {
+struct AdsManager::FormatTraits {
   AdFormat sdkFormat;
   std::shared_ptr<ads::FullScreenAd> AdsManager::*held;
   std::string AdsManager::*unitId;
@@ -212,9 +212,9 @@ struct AdsManager::FormatSpec {
   bool rewarded;                     // shown with an earned-reward callback (which does nothing)
 };
 
-const AdsManager::FormatSpec& AdsManager::spec(Format f) {
+const AdsManager::FormatTraits& AdsManager::traits(Format f) {
   using A = AdsManager;
-  static const FormatSpec table[] = {
+  static const FormatTraits table[] = {
       {AdFormat::Interstitial, &A::interstitialAd, &A::admobInterstitialID, Gate::AdsOffForLowMemory,
        Gate::LowMemory, &A::_isInClose, true, true, true, &A::menuHandOff, false},
       {AdFormat::StaticInterstitial, &A::_staticInterstitialAd, &A::_admobStaticInterstitialID,
@@ -232,7 +232,7 @@ const AdsManager::FormatSpec& AdsManager::spec(Format f) {
 }
 
 bool AdsManager::isReady(Format f) const {
-  const auto& held = this->*spec(f).held;
+  const auto& held = this->*traits(f).held;
   return held && held->canShowAd();
 }
 
@@ -243,7 +243,7 @@ void AdsManager::loadIfNeeded(Format f) {
 
 void AdsManager::loadNow(Format f) {
   if (!adsReady()) return;
-  const FormatSpec& s = spec(f);
+  const FormatTraits& s = traits(f);
   ads::AdSdk& sdk = ads::AdSdk::get();
   const std::string& configured = this->*s.unitId;
   std::string unitId = ShowTestAds || configured.empty() ? sdk.testUnitId(s.sdkFormat) : configured;
@@ -257,7 +257,7 @@ void AdsManager::loadNow(Format f) {
            [self, f](std::shared_ptr<ads::FullScreenAd> ad, const ads::AdError* error) {
              AdsManager* m = self.get();
              if (!m || !ad || error) return;  // a failed load is silent; the next attempt asks again
-             auto& slot = m->*spec(f).held;
+             auto& slot = m->*traits(f).held;
              if (slot && slot != ad) slot->destroy();  // two loads crossed: keep the newest
              slot = ad;
              m->RegisterEventHandlers(f, ad);
@@ -265,13 +265,13 @@ void AdsManager::loadNow(Format f) {
 }
 
 void AdsManager::present(Format f) {
-  const auto& held = this->*spec(f).held;
-  if (spec(f).rewarded) held->show([](const ads::Reward&) {});
+  const auto& held = this->*traits(f).held;
+  if (traits(f).rewarded) held->show([](const ads::Reward&) {});
   else held->show();
 }
 
 void AdsManager::showFormat(Format f) {
-  const FormatSpec& s = spec(f);
+  const FormatTraits& s = traits(f);
   if (gateClosed(*this, s.showGate)) return;
   if (isReady(f)) {
     if (s.flagBeforeShow) this->*s.flagBeforeShow = true;
@@ -283,7 +283,7 @@ void AdsManager::showFormat(Format f) {
 }
 
 bool AdsManager::loadedTest(Format f) {
-  if (gateClosed(*this, spec(f).loadedGate)) return false;
+  if (gateClosed(*this, traits(f).loadedGate)) return false;
   if (isReady(f)) return true;
   loadIfNeeded(f);
   return false;
@@ -308,7 +308,7 @@ void AdsManager::onImpression(Format f) {
     return;
   }
   isAdAlreadyShowing = true;
-  if (spec(f).impressionSetsInClose) _isInClose = true;
+  if (traits(f).impressionSetsInClose) _isInClose = true;
 }
 
 void AdsManager::onClosed(Format f) {
@@ -320,7 +320,7 @@ void AdsManager::onClosed(Format f) {
     isShowingAppOpenAd = false;
     return;
   }
-  const FormatSpec& s = spec(f);
+  const FormatTraits& s = traits(f);
   _isInClose = true;
   if (s.closeClearsBackground) wentToBackgroundState = false;
   loadIfNeeded(f);
@@ -389,7 +389,7 @@ void AdsManager::showAdmobLoadedRewardInterRewardVidAds() {
 // ------------------------------------------------------------------ banners
 
 namespace {
-struct SlotSpec {
+struct SlotTraits {
   const char* view;
   const char* loaded;
   const char* showing;
@@ -405,7 +405,7 @@ const AdSize kFullAdaptive = AdSize::anchoredAdaptive(AdSize::kFullWidth);
 const AdSize kAdaptive500 = AdSize::anchoredAdaptive(500);
 
 using A = AdsManager;
-const SlotSpec kSlots[AdsManager::kBannerSlotCount] = {
+const SlotTraits kSlots[AdsManager::kBannerSlotCount] = {
     {"bannerViewTop", "isTopBannerLoaded", "isTopBannerShowing", "showAdMobBannerTop", &A::showAdMobBannerTop,
      kStandard, AdPosition::Top},
     {"bannerViewTopLeft", "isTopLeftBannerLoaded", "isTopLeftBannerShowing", "showAdMobBannerTopLeft",

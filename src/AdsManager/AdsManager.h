@@ -129,8 +129,8 @@ class AdsManager : public Behaviour {
  private:
   // The four full-screen formats and the app-open ad share one load and handler skeleton.
   enum class Format { Interstitial, StaticInterstitial, RewardedVideo, RewardedInterstitial, AppOpen };
-  struct FormatSpec;
-  static const FormatSpec& spec(Format f);
+  struct FormatTraits;
+  static const FormatTraits& traits(Format f);
   bool isReady(Format f) const;
   void loadIfNeeded(Format f);
   void loadNow(Format f);
