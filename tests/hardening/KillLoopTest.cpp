@@ -75,7 +75,16 @@ int killCount() {
   return n > 0 ? n : 50;
 }
 
-TEST(KillLoopTest, EveryReportedWriteSurvivesSigkill) {
+class KillLoopTest : public ::testing::Test {
+ protected:
+  // Whatever happens in the loop, no store stays open and the log echoes again.
+  void TearDown() override {
+    Store::abandon();
+    Log::get().setEcho(true);
+  }
+};
+
+TEST_F(KillLoopTest, EveryReportedWriteSurvivesSigkill) {
   char tmpl[] = "/tmp/killloop-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string dir = std::string(tmpl) + "/data";
