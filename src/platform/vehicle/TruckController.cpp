@@ -33,6 +33,8 @@ void TruckController::dropHooks() {
 
 Rigidbody* TruckController::body() const { return gameObjectPtr() ? GetComponent<Rigidbody>() : nullptr; }
 
+void TruckController::applyTuning() { vehicle_.reset(); }
+
 float TruckController::speedKmh() const { return vehicle_ ? vehicle_->forwardSpeedKmh() : 0.0f; }
 int TruckController::wheelsOnGround() const { return vehicle_ ? vehicle_->wheelsOnGround() : 0; }
 float TruckController::steerAngle() const { return steer_; }

@@ -61,7 +61,7 @@ class TruckController : public Component {
   Rigidbody* body() const;
   // After changing the mass, wheel or suspension values of a live truck: the wheels are
   // built again before the next step. (Drive, brake and steering values apply at once.)
-  void applyTuning() { vehicle_.reset(); }
+  void applyTuning();
 
   void onWorldActiveChanged(bool active) override;
 
