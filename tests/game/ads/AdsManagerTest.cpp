@@ -80,11 +80,11 @@ TEST_F(AdsManagerTest, SecondStartWhilePendingDoesNothingAndAFailedStartMayRunAg
 
 TEST_F(AdsManagerTest, SecondControllerRemovesItselfAndLeavesTheFirstRegistered) {
   AdsManager* first = makeStartup();
-  auto* second = GameObject::Create("Another")->AddComponent<AdsManager>();
+  Ref<AdsManager> second = GameObject::Create("Another")->AddComponent<AdsManager>();
   seconds(0.1);
   EXPECT_EQ(AdsManager::instance.get(), first);
   EXPECT_EQ(net().count("initialize"), 1);
-  EXPECT_TRUE(second->isDestroyed());
+  EXPECT_FALSE(second);
 }
 
 TEST_F(AdsManagerTest, ForegroundStepArmedWhileTimeStandsStillWaitsUntilTimeRuns) {
