@@ -14,6 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string dir = [] {
     Log::get().setEcho(false);
+    // On tmpfs when there is one: the open path is under test, not the disk's syncs.
+    char shm[] = "/dev/shm/store-fuzz-XXXXXX";
+    if (mkdtemp(shm)) return std::string(shm);
     char tmpl[] = "/tmp/store-fuzz-XXXXXX";
     return std::string(mkdtemp(tmpl) ? tmpl : "/tmp/store-fuzz");
   }();

@@ -175,7 +175,6 @@ class Engine {
   std::vector<RoutineState*> freeRoutines_;
   RoutineState* current_ = nullptr;
   uint64_t timerSeq_ = 0;
-  int64_t routinePhaseFrame_ = -1;
 
   struct InvokeEntry {
     Ref<Behaviour> target;
