@@ -192,6 +192,35 @@ TEST_F(TriggerTest, CallbackMayHideTheOtherObject) {
   EXPECT_EQ(count("Body.Enter(Zone)"), 0) << "a hidden object hears nothing more";
 }
 
+TEST_F(TriggerTest, TriggerRidingABodyMeetsOtherBodiesButNotStaticSolids) {
+  // The body carries a sensor in front of it; a crate (a body) and a wall (static) lie ahead.
+  GameObject* sensor = object("Sensor", {0, 0, 0}, body);
+  add<TriggerLog>(sensor);
+  box(sensor, {1, 1, 1}, true);
+  show(sensor);
+  auto* rb = body->GetComponent<Rigidbody>();
+  rb->setKinematic(true);
+  show(body);
+  GameObject* crate = object("Crate", {5, 1, 0});
+  add<TriggerLog>(crate);
+  box(crate, {1, 1, 1});
+  add<Rigidbody>(crate).useGravity = false;
+  show(crate);
+  GameObject* wall = object("Wall", {-5, 1, 0});
+  add<TriggerLog>(wall);
+  box(wall, {1, 1, 1});
+  show(wall);
+  body->transform().setPosition({5, 1, 0});
+  steps(2);
+  EXPECT_EQ(count("Sensor.Enter(Crate)"), 1);
+  EXPECT_EQ(count("Crate.Enter(Sensor)"), 1);
+  body->transform().setPosition({-5, 1, 0});
+  steps(2);
+  EXPECT_EQ(count("Sensor.Exit(Crate)"), 1);
+  EXPECT_EQ(count("Sensor.Enter(Wall)"), 0);
+  EXPECT_EQ(count("Body.Enter(Sensor)"), 0) << "a body never touches its own trigger";
+}
+
 // A finish zone freezes what enters it, as the mission triggers do.
 class FreezeOnEnter : public Behaviour {
  public:
