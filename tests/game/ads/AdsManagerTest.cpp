@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "AdsCalling.h"
 #include "AdsManager/AdsManager.h"
 #include "AdsManager/UmpManager.h"
 #include "CoinsCanvas/CurrentButton.h"
@@ -221,6 +222,30 @@ TEST_F(AdsManagerTest, OfflineStartWithThePanelAlreadyShownLogsButDoesNotShowItA
   EXPECT_EQ(logCount("No internet connection available."), 2);
   EXPECT_EQ(net().count("initialize"), 0);
   EXPECT_EQ(ads::SimulatedConsent::get().updates(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsManagerTest, AdsCallingShowsTheBottomLeftRectangleWhileActiveAndHidesOnlyItsView) {
+  AdsManager* ads = makeStartup();
+  seconds(0.1);
+  GameObject* panel = GameObject::Create("PausePanel");
+  panel->DontDestroyOnLoad();
+  panel->SetActive(false);
+  panel->AddComponent<AdsCalling>();
+  panel->SetActive(true);
+  seconds(0.6);
+  const ads::BannerView* view = ads->bannerView(8);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(net().banner(view->id())->onScreen);
+  panel->SetActive(false);
+  EXPECT_FALSE(net().banner(view->id())->onScreen);
+  EXPECT_TRUE(ads->bannerShowing<8>());
+  panel->SetActive(true);  // loaded already: shown again at once, same view
+  EXPECT_EQ(ads->bannerView(8), view);
+  EXPECT_TRUE(net().banner(view->id())->onScreen);
 }
 
 }  // namespace
