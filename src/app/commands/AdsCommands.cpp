@@ -97,8 +97,7 @@ ScenarioCommand consentSwitch(const char* name, bool ads::ConsentSettings::*whic
 }
 
 std::string describeBanner(const ads::BannerRecord& b) {
-  std::string state = b.onScreen ? "shown" : "hidden";
-  state += b.loaded ? "" : (b.onScreen ? "" : " (not loaded)");
+  std::string state = b.onScreen ? "shown" : b.loaded ? "hidden" : "hidden (not loaded)";
   return state + ", unit \"" + b.unitId + "\", " + std::to_string(b.size.width) + "x" +
          std::to_string(b.size.height) + " at " + ads::positionName(b.position);
 }
