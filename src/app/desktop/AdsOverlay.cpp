@@ -61,7 +61,7 @@ void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
       kind = ads::formatName(it->format);
       break;
     }
-  dl.AddRectFilled({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, rgba(0.12f, 0.1f, 0.2f, 0.97f));
+  dl.AddRectFilled({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, rgba(0.12f, 0.1f, 0.2f));
   float s = height / 720.0f;
   centered(dl, font, 64 * s, {width / 2.0f, height * 0.4f}, rgba(1, 1, 1), "Test Ad");
   centered(dl, font, 30 * s, {width / 2.0f, height * 0.52f}, rgba(0.8f, 0.8f, 0.9f), kind);

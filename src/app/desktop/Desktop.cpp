@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,6 +176,7 @@ int screenshotScenario(GameWindow& w, const Options& o) {
   ro.seed = o.seed;
   ro.dataDir = o.dataDir;
   bool ok = true;
+  if (o.after >= 0) w.captureAt(o.after);
   for (auto& f : o.scenarios) {
     std::string dir = o.dataDir;
     if (dir.empty()) dir = (std::filesystem::temp_directory_path() / ("truckgame-shot-" + std::to_string(getpid()))).string();
@@ -196,6 +198,7 @@ int bench(GameWindow& w, const Options& o) {
   // Let the level start (intro, placement), then drive in long curves.
   std::vector<double> ms;
   ms.reserve(o.benchFrames);
+  float topSpeed = 0;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 start = SDL_GetPerformanceCounter();
   for (int i = 0; i < o.benchFrames && !e.quitRequested(); ++i) {
@@ -205,6 +208,7 @@ int bench(GameWindow& w, const Options& o) {
     e.runFrame(1.0 / 60);
     w.present();
     ms.push_back((SDL_GetPerformanceCounter() - a) * 1000.0 / freq);
+    if (TruckController* t = VehicleControls::activeTruck()) topSpeed = std::max(topSpeed, std::fabs(t->speedKmh()));
   }
   double total = (SDL_GetPerformanceCounter() - start) / freq;
   e.shutdown();
@@ -213,10 +217,10 @@ int bench(GameWindow& w, const Options& o) {
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
-  TruckController* t = VehicleControls::activeTruck();
-  std::printf("bench: %zu frames at %dx%d in %.2f s: %.1f fps; frame ms p50 %.2f, p99 %.2f, max %.2f; %d draw calls%s\n",
+  std::printf("bench: %zu frames at %dx%d in %.2f s: %.1f fps; frame ms p50 %.2f, p99 %.2f, max %.2f; "
+              "%d draw calls; truck top speed %.0f km/h\n",
               ms.size(), w.width(), w.height(), total, ms.size() / total, pct(0.5), pct(0.99), sorted.back(),
-              w.drawCalls(), t ? "" : " (no truck was driving)");
+              w.drawCalls(), topSpeed);
   return 0;
 }
 

@@ -74,8 +74,8 @@ struct Layout {
   ImVec2 at(float cx, float cy) const { return {cx * w / 1920, (1080 - cy) * h / 1080}; }
   ImVec2 gas0() const { return at(1520, 330); }
   ImVec2 gas1() const { return at(1720, 70); }
-  ImVec2 brake0() const { return at(1290, 250); }
-  ImVec2 brake1() const { return at(1480, 70); }
+  ImVec2 brake0() const { return at(1400, 260); }
+  ImVec2 brake1() const { return at(1510, 70); }
   ImVec2 left0() const { return at(40, 260); }
   ImVec2 left1() const { return at(230, 70); }
   ImVec2 right0() const { return at(260, 260); }
@@ -209,6 +209,10 @@ void InputMap::drawControls(ImDrawList& dl, ImFont& font, int width, int height)
     dl.AddRect(a, b, IM_COL32(255, 255, 255, 160), 10, 0, 2);
     float size = (b.y - a.y) * 0.28f;
     ImVec2 t = font.CalcTextSizeA(size, 1e9f, 0, label);
+    if (t.x > (b.x - a.x) * 0.9f) {  // narrow pedals: shrink the label to fit
+      size *= (b.x - a.x) * 0.9f / t.x;
+      t = font.CalcTextSizeA(size, 1e9f, 0, label);
+    }
     dl.AddText(&font, size, {(a.x + b.x - t.x) / 2, (a.y + b.y - t.y) / 2}, IM_COL32(255, 255, 255, 230), label);
   };
   auto held = [&](ImVec2 a, ImVec2 b) { return pointerDown_ && inside(px_, py_, a, b); };

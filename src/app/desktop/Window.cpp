@@ -82,6 +82,17 @@ struct GameWindow::Impl {
   Mixer mixer;
   bool keepFrames = false, focused = true, paused = false, mouseDown = false, onControls = false;
   float lastMouseX = 0;
+  double captureAt = -1;
+  std::vector<unsigned char> captured;  // RGBA, bottom row first
+  int capturedW = 0, capturedH = 0;
+
+  void readFrame(std::vector<unsigned char>& px) const {
+    px.resize(static_cast<size_t>(fw) * fh * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, fw, fh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
 
   void size(int& w, int& h) const { SDL_GL_GetDrawableSize(win, &w, &h); }
 
@@ -187,6 +198,11 @@ void GameWindow::render() {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
   if (!m.keepFrames) return;
+  if (m.captureAt >= 0 && m.captured.empty() && Engine::get().realtimeSinceStartup() >= m.captureAt) {
+    m.readFrame(m.captured);
+    m.capturedW = m.fw;
+    m.capturedH = m.fh;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -296,16 +312,22 @@ void GameWindow::pushClick(int x, int y) {
   }
 }
 
+void GameWindow::captureAt(double seconds) { impl_->captureAt = seconds; }
+
 std::string GameWindow::screenshot(const std::string& file) const {
   const Impl& m = *impl_;
-  if (!m.fbo) return "nothing has been drawn off screen yet";
-  std::vector<unsigned char> px(static_cast<size_t>(m.fw) * m.fh * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, m.fw, m.fh, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  std::vector<unsigned char> px;
+  int w = m.capturedW, h = m.capturedH;
+  if (!m.captured.empty()) {
+    px = m.captured;
+  } else {
+    if (!m.fbo) return "nothing has been drawn off screen yet";
+    m.readFrame(px);
+    w = m.fw;
+    h = m.fh;
+  }
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
   stbi_flip_vertically_on_write(1);  // OpenGL reads rows from the bottom up
-  int ok = stbi_write_png(file.c_str(), m.fw, m.fh, 4, px.data(), m.fw * 4);
+  int ok = stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
   return ok ? "" : "cannot write '" + file + "'";
 }

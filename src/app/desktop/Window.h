@@ -21,7 +21,9 @@ class GameWindow {
   // Feeds this frame's held input (not while a scenario drives the game).
   void applyInput();
   void mix(double dt);
-  // Writes the last rendered frame as a PNG; "" or the error.
+  // Keeps the first frame drawn once the game's real time reaches `seconds` (scenario runs).
+  void captureAt(double seconds);
+  // Writes the kept frame, else the last rendered one, as a PNG; "" or the error.
   std::string screenshot(const std::string& file) const;
   // Pushes a left click at window pixel (x, y) through the event queue.
   static void pushClick(int x, int y);

@@ -82,8 +82,6 @@ struct Walker {
     else if (starts(n, "Worker") || n == "DeliveryMan" || n == "Truckman" || starts(n, "man") || starts(n, "Man")) {
       add(PrimitiveMesh::Cylinder, world, {0, 0.8f, 0}, {0.7f, 1.6f, 0.7f}, {}, {0.9f, 0.55f, 0.15f, 1});
       add(PrimitiveMesh::Sphere, world, {0, 1.8f, 0}, {0.45f, 0.45f, 0.45f}, {}, {0.95f, 0.8f, 0.65f, 1});
-    } else if (starts(n, "Block")) {
-      add(PrimitiveMesh::Box, world, {0, 14, 0}, {36, 28, 36}, {}, hashed(n, 0.5f));
     } else if (n == "Hills") {
       add(PrimitiveMesh::Sphere, world, {0, -40, 0}, {1800, 220, 500}, {}, {0.28f, 0.42f, 0.24f, 1});
     }

@@ -4,15 +4,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stb_image.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include <SDL.h>
+
 #include "app/desktop/WidgetPainter.h"
+#include "app/desktop/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/serialize/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/serialize/SceneLoader.h"
@@ -20,6 +27,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Records the application events it gets, in order.
+class EventProbe : public Behaviour {
+ public:
+  static inline std::string seen;
+  void OnApplicationFocus(bool f) override { seen += f ? "focus+ " : "focus- "; }
+  void OnApplicationPause(bool p) override { seen += p ? "pause+ " : "pause- "; }
+};
+const TypeRegistration<EventProbe> regProbe("WindowEventProbe", [](auto&) {});
 
 pid_t gXvfb = -1;
 std::string gDisplay;
@@ -65,23 +81,35 @@ bool yellow(const unsigned char* p) { return p[0] > 200 && p[1] > 140 && p[2] < 
 
 class WindowTest : public ::testing::Test {
  protected:
+  // Xvfb picks a free display itself; test processes started side by side can race for
+  // the same one, so a start that reports no display is tried again.
   static void SetUpTestSuite() {
     if (!fs::exists("/usr/bin/Xvfb")) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    gXvfb = fork();
-    if (gXvfb == 0) {
+    for (int attempt = 0; attempt < 8 && gDisplay.empty(); ++attempt) {
+      int fds[2];
+      if (pipe(fds) != 0) return;
+      pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 2);
+        std::string fd = std::to_string(fds[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      close(fds[1]);
+      char buf[32] = {};
+      ssize_t n = read(fds[0], buf, sizeof buf - 1);
       close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
+      if (n > 0) {
+        gXvfb = pid;
+        gDisplay = ":" + std::to_string(std::atoi(buf));
+      } else {
+        waitpid(pid, nullptr, 0);
+        usleep(100000 * (attempt + 1) + (getpid() % 7) * 30000);
+      }
     }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n > 0) gDisplay = ":" + std::to_string(std::atoi(buf));
   }
   static void TearDownTestSuite() {
     if (gXvfb > 0) {
@@ -109,8 +137,18 @@ class WindowTest : public ::testing::Test {
     std::string file = (dir_ / "shot.png").string();
     fs::remove(file);
     int rc = run("--screenshot " + file + " --data-dir " + (dir_ / "data").string() + " " + args, gDisplay);
-    EXPECT_EQ(rc, 0) << args;
+    EXPECT_EQ(rc, 0) << args << "\n" << log();
     return load(file);
+  }
+  std::string log() const {
+    std::string text;
+    if (std::FILE* f = std::fopen((dir_ / "out.log").c_str(), "r")) {
+      char line[512];
+      while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "[frame", 6) != 0) text += line;
+      std::fclose(f);
+    }
+    return text;
   }
   fs::path dir_;
 };
@@ -166,14 +204,52 @@ TEST_F(WindowTest, ProbeAndOptions) {
   for (const char* bad : {"--screenshot x.png --click 5", "--screenshot x.png --size 10x10", "--bench-frames 0",
                           "--screenshot x.png --after -1", "--window --frobnicate"}) {
     EXPECT_EQ(run(bad, gDisplay), 2) << bad;
-    std::string log;
-    std::FILE* f = std::fopen((dir_ / "out.log").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char line[512];
-    while (std::fgets(line, sizeof line, f)) log += line;
-    std::fclose(f);
-    EXPECT_NE(log.find("truckgame: "), std::string::npos) << bad;
+    EXPECT_NE(log().find("truckgame: "), std::string::npos) << bad;
   }
+}
+
+TEST_F(WindowTest, FocusAndMinimiseDeliverTheApplicationEventsInOrder) {
+  setenv("DISPLAY", gDisplay.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Engine::reset();
+  Engine& e = Engine::get();
+  e.setBuildScenes({{"probe", "probe"}});
+  e.setSceneBuilder([](const std::string&, Scene& into) {
+    return SceneLoader::loadText(R"({"objects": [{"name": "P", "components": [{"type": "WindowEventProbe"}]}]})",
+                                 "probe.json", into);
+  });
+  ASSERT_EQ(e.loadSceneNow(0), "");
+  GameWindow w;
+  ASSERT_EQ(w.open(320, 180, false, false), "");
+  e.runFrame(1.0 / 60);  // the launch's own focus
+  auto window = [&](Uint8 what) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = what;
+    EXPECT_TRUE(w.handle(ev));
+  };
+  struct Case {
+    std::vector<Uint8> events;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, "focus- focus+ "},
+      {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, "focus- pause+ pause- focus+ "},
+      // Focus lost first, then minimised: no second focus event; back in through the focus.
+      {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_RESTORED},
+       "focus- pause+ pause- focus+ "},
+      {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_RESTORED}, ""},  // already in front
+  };
+  for (const Case& c : cases) {
+    EventProbe::seen.clear();
+    for (Uint8 ev : c.events) window(ev);
+    EXPECT_EQ(EventProbe::seen, c.expected);
+  }
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  EXPECT_FALSE(w.handle(close));
+  e.shutdown();
+  Engine::reset();
 }
 
 }  // namespace
