@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/core/Debug.h"
@@ -11,7 +12,9 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/serialize/SceneLoader.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/ProcessState.h"
+#include "platform/store/PlayerPrefs.h"
 
 #ifndef TRUCK_SOURCE_DIR
 #define TRUCK_SOURCE_DIR "."
@@ -47,6 +50,17 @@ void configureEngine(const GameOptions& o) {
   Engine& e = Engine::get();
   e.setBuildScenes({std::begin(kScenes), std::end(kScenes)});
   e.setSceneBuilder([](const std::string& file, Scene& into) { return SceneLoader::loadFile(file, into); });
+}
+
+std::string openPlayServices(const std::string& dataDir) {
+  if (std::string err = Store::open(dataDir); !err.empty()) return err;
+  ads::SimulatedConsent::get().open(dataDir);
+  // Local wall time as seconds since the epoch: what reminders are scheduled against.
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  Device::get().launchLocalTime = static_cast<int64_t>(now) + local.tm_gmtoff;
+  return "";
 }
 
 int checkScenes(const std::string& baseDir) {

@@ -16,6 +16,10 @@ std::string findBaseDir();
 void resetProcessState();
 // Installs the scene list and loader. Does not open the store.
 void configureEngine(const GameOptions& o);
+// Normal play (headless or in a window): opens the store and the services that keep state
+// in the data directory, and sets the device clock from the real local time.
+// Returns "" or the error that stops the game.
+std::string openPlayServices(const std::string& dataDir);
 // Loads every scene file without running it; prints each error; returns the failures.
 int checkScenes(const std::string& baseDir);
 }  // namespace GameApp

@@ -76,7 +76,7 @@ int runScenarioFiles(const std::vector<std::string>& files, const RunnerOptions&
 int playHeadless(const RunnerOptions& o) {
   GameOptions g{o.dataDir.empty() ? Store::defaultDataDir() : o.dataDir, o.baseDir, o.seed};
   GameApp::configureEngine(g);
-  std::string err = Store::open(g.dataDir);
+  std::string err = GameApp::openPlayServices(g.dataDir);
   if (!err.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", err.c_str());
     return 1;

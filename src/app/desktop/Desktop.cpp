@@ -96,7 +96,7 @@ Options parse(int argc, char** argv) {
 std::string startGame(const Options& o) {
   GameOptions g{o.dataDir.empty() ? Store::defaultDataDir() : o.dataDir, GameApp::findBaseDir(), o.seed};
   GameApp::configureEngine(g);
-  if (std::string err = Store::open(g.dataDir); !err.empty()) return err;
+  if (std::string err = GameApp::openPlayServices(g.dataDir); !err.empty()) return err;
   return Engine::get().loadSceneNow(o.scene);
 }
 
