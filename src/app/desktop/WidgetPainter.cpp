@@ -88,10 +88,19 @@ WidgetPainter::Box WidgetPainter::toWindow(const Rect& r, int width, int height)
 
 void WidgetPainter::draw(ImDrawList& dl, ImFont& font, int width, int height) {
   hits_.clear();
+  // Canvases anywhere in the scenes (a level carries its own); one inside another is
+  // drawn with its outer canvas.
   std::vector<std::pair<int, GameObject*>> canvases;
+  auto find = [&](auto& self, GameObject& go) -> void {
+    if (!go.activeInHierarchy()) return;
+    if (auto* c = go.GetComponent<Canvas>()) {
+      canvases.push_back({c->sortingOrder, &go});
+      return;
+    }
+    for (auto& ch : go.children()) self(self, *ch);
+  };
   for (GameObject* root : Engine::get().allRoots())
-    if (root && root->activeInHierarchy())
-      if (auto* c = root->GetComponent<Canvas>()) canvases.push_back({c->sortingOrder, root});
+    if (root) find(find, *root);
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [order, go] : canvases) paint(*go, dl, font, width, height, true);
   if (dragging_ && !dragging_->gameObject().activeInHierarchy()) dragging_.reset();

@@ -23,6 +23,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/vehicle/TruckController.h"
+#include "platform/vehicle/VehicleControls.h"
 
 namespace {
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -82,7 +84,23 @@ struct GameWindow::Impl {
   Mixer mixer;
   bool keepFrames = false, focused = true, paused = false, mouseDown = false, onControls = false;
   float lastMouseX = 0;
+  bool overlay = false;  // F3: frame figures and driving state
   double captureAt = -1;
+
+  void drawOverlay() {
+    ImGui::SetNextWindowPos({10, 10}, ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    ImGui::Begin("debug", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::SetWindowFontScale(0.4f);
+    Engine& e = Engine::get();
+    ImGui::Text("%.0f fps  %.2f ms  %d draw calls", ImGui::GetIO().Framerate, 1000.0f / ImGui::GetIO().Framerate,
+                renderer.lastDrawCalls());
+    ImGui::Text("scene %d  time %.1f s  time scale %.3f", SceneManager::activeBuildIndex(), e.time(), e.timeScale());
+    ImGui::Text("controls %s", VehicleControls::controlTypeName(VehicleControls::controlType()));
+    if (TruckController* t = VehicleControls::activeTruck())
+      ImGui::Text("truck %s  %.0f km/h  %d wheels down", t->gameObject().name().c_str(), t->speedKmh(), t->wheelsOnGround());
+    ImGui::End();
+  }
   std::vector<unsigned char> captured;  // RGBA, bottom row first
   int capturedW = 0, capturedH = 0;
 
@@ -190,6 +208,7 @@ void GameWindow::render() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  if (m.overlay) m.drawOverlay();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   m.widgets.draw(dl, *m.font, w, h);
   m.input.drawControls(dl, *m.font, w, h);
@@ -292,6 +311,13 @@ bool GameWindow::handle(const SDL_Event& e) {
         Input::mouseButton(false);
         Input::touchEnd();
       }
+      return true;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) {
+        m.overlay = !m.overlay;
+        return true;
+      }
+      m.input.handle(e);
       return true;
     default:
       m.input.handle(e);
