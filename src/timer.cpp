@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "GameManager.h"
 
@@ -20,13 +21,20 @@ void timer::Update() {
   if (auto* gm = GameManager::_INSTGAMEMANGER.get()) gm->FAILED_();
 }
 
+namespace {
+// A whole number with at least two digits; a negative one keeps its sign in front ("-04").
+std::string twoDigits(float whole) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%s%02.0f", whole < 0 ? "-" : "", std::fabs(whole));
+  return buf;
+}
+}  // namespace
+
 void timer::updateTimer(float currentTime) {
   currentTime += 1;
   float minutes = std::floor(currentTime / 60);
   float seconds = std::floor(std::fmod(currentTime, 60.0f));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02.0f:%02.0f", minutes, seconds);
-  if (TimerTxt) TimerTxt->text = buf;
+  if (TimerTxt) TimerTxt->text = twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
 static const TypeRegistration<timer> reg("timer", [](auto& t) {

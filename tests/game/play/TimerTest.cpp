@@ -11,6 +11,7 @@ TEST_F(TimerTest, ShowsTheRunningSecondAsMinutesAndSeconds) {
   const struct { float left; const char* shown; } cases[] = {
       {59.5f, "01:00"}, {0.3f, "00:01"}, {-0.01f, "00:00"}, {0, "00:01"},
       {61.2f, "01:02"}, {598.99f, "09:59"}, {3599.5f, "60:00"},
+      {-5.5f, "-01:-05"},  // a frame longer than the time left and one second more
   };
   for (auto& c : cases) {
     t->updateTimer(c.left);
