@@ -81,33 +81,35 @@ bool yellow(const unsigned char* p) { return p[0] > 200 && p[1] > 140 && p[2] < 
 
 class WindowTest : public ::testing::Test {
  protected:
-  // Xvfb picks a free display itself; test processes started side by side can race for
-  // the same one, so a start that reports no display is tried again.
+  // A display of our own, numbered from the process id so that test processes started
+  // side by side (and other people's servers) do not meet; a taken number is tried again.
   static void SetUpTestSuite() {
     if (!fs::exists("/usr/bin/Xvfb")) return;
-    for (int attempt = 0; attempt < 8 && gDisplay.empty(); ++attempt) {
-      int fds[2];
-      if (pipe(fds) != 0) return;
+    for (int attempt = 0; attempt < 10 && gDisplay.empty(); ++attempt) {
+      int n = 200 + (getpid() * 7 + attempt * 131) % 3000;
+      std::string display = ":" + std::to_string(n);
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
       pid_t pid = fork();
       if (pid == 0) {
-        close(fds[0]);
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) dup2(devnull, 2);
-        std::string fd = std::to_string(fds[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+        execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
               static_cast<char*>(nullptr));
         _exit(127);
       }
-      close(fds[1]);
-      char buf[32] = {};
-      ssize_t n = read(fds[0], buf, sizeof buf - 1);
-      close(fds[0]);
-      if (n > 0) {
+      bool up = false, alive = true;
+      for (int i = 0; i < 100 && alive && !up; ++i) {  // up to 5 s
+        usleep(50000);
+        alive = waitpid(pid, nullptr, WNOHANG) == 0;
+        up = alive && fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
+      }
+      usleep(100000);
+      if (up && waitpid(pid, nullptr, WNOHANG) == 0) {
         gXvfb = pid;
-        gDisplay = ":" + std::to_string(std::atoi(buf));
-      } else {
+        gDisplay = display;
+      } else if (alive) {
+        kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
-        usleep(100000 * (attempt + 1) + (getpid() % 7) * 30000);
       }
     }
   }
