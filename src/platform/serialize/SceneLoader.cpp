@@ -57,6 +57,24 @@ std::string lineColumn(const std::string& text, size_t byte) {
   return std::to_string(line) + ":" + std::to_string(col);
 }
 
+// Parses JSON text; on failure returns "<file>:LINE:COL: what" (a number too large for
+// any type has no position: "<file>: a number is out of range").
+std::string parseJson(const std::string& text, const std::string& fileName, json& out) {
+  try {
+    out = json::parse(text);
+    return "";
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    auto pos = what.find("syntax error");
+    return fileName + ":" + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
+           (pos != std::string::npos ? what.substr(pos) : std::string("syntax error"));
+  } catch (const json::out_of_range&) {
+    return fileName + ": a number is out of range";
+  } catch (const json::exception& e) {
+    return fileName + ": " + e.what();
+  }
+}
+
 std::string readFile(const std::string& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);
   ok = static_cast<bool>(in);
@@ -104,12 +122,7 @@ class Loader : public LoadContext {
       std::string text = readFile(resolvePath(part), ok);
       if (!ok) fail("/include/" + std::to_string(i), "cannot read scene part '" + part + "'");
       json partRoot;
-      try {
-        partRoot = json::parse(text);
-      } catch (const json::parse_error& e) {
-        file_ = part + ":" + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-        fail("", "syntax error");
-      }
+      if (std::string err = parseJson(text, part, partRoot); !err.empty()) throw LoadError{err};
       file_ = part;
       loadPart(partRoot, false);
       file_ = mainFile;
@@ -230,11 +243,7 @@ class Loader : public LoadContext {
       std::string text = readFile(resolvePath(fromFile), ok);
       if (!ok) fail(at + "/prefab", "cannot read prefab file '" + fromFile + "'");
       json base;
-      try {
-        base = json::parse(text);
-      } catch (const json::parse_error& e) {
-        fail(at + "/prefab", "syntax error in '" + fromFile + "' at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0));
-      }
+      if (std::string err = parseJson(text, fromFile, base); !err.empty()) fail(at + "/prefab", err);
       if (!base.is_object()) fail(at + "/prefab", "prefab '" + fromFile + "' must hold one object");
       for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "prefab") continue;
@@ -379,14 +388,7 @@ const std::string& SceneLoader::baseDir() { return baseDirSlot(); }
 
 std::string SceneLoader::loadText(const std::string& text, const std::string& fileName, Scene& into) {
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    auto pos = what.find("syntax error");
-    return fileName + ":" + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-           (pos != std::string::npos ? what.substr(pos) : std::string("syntax error"));
-  }
+  if (std::string err = parseJson(text, fileName, root); !err.empty()) return err;
   Scene scratch;
   scratch.buildIndex = into.buildIndex;
   scratch.name = into.name;

@@ -164,6 +164,8 @@ TEST(SceneLoaderTest, BadFilesAreRefusedWithOneClearMessage) {
       {"unknown method", R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "/A", "method": "Fly"}]}]}]})",
        "bad.json: /objects/0/components/0/onClick: [0].method: no component of '/A' has a method 'Fly'"},
       {"missing objects", R"({"object": []})", "bad.json: /object: unknown key"},
+      {"number out of range", R"({"objects": [{"name": "A", "position": [-7.5e66981, 0, 0]}]})",
+       "bad.json: a number is out of range"},
   };
   for (const auto& c : cases) {
     Scene scene;
