@@ -101,7 +101,7 @@ void GameManager::Start() {
   Time::setTimeScale(1);
   if (!selectionOk_) return;
   LEVLES_ALL[LEVELS_NO]->SetActive(true);
-  lastActiveTime = Time::realtimeSinceStartup();
+  lastActiveTime = Engine::get().realtimeSinceStartup();
   GameObject* truck = selectedTruck();
   if (LEVELS_NO >= 0 && LEVELS_NO <= 5) {
     GameObject* start = GameObject::FindWithTag("Starting_Point");
@@ -220,7 +220,7 @@ Routine GameManager::LoadSceneAsync(std::string sceneName) {
 void GameManager::StartLoadSceneAsync(std::string sceneName) { StartCoroutine(LoadSceneAsync(std::move(sceneName))); }
 
 void GameManager::OnApplicationPause(bool paused) {
-  if (paused) lastActiveTime = Time::realtimeSinceStartup();
+  if (paused) lastActiveTime = Engine::get().realtimeSinceStartup();
   else CheckSessionExpiry();
 }
 
@@ -229,8 +229,11 @@ void GameManager::OnApplicationFocus(bool focused) {
 }
 
 void GameManager::CheckSessionExpiry() {
-  float now = Time::realtimeSinceStartup();
-  if (now - lastActiveTime >= inactiveDuration) SessionExpired();
+  // The real-time clock is a running sum, so an absence of exactly the limit may read a
+  // hair short of it: within a millisecond counts as reached.
+  constexpr double kClockSlack = 1e-3;
+  double now = Engine::get().realtimeSinceStartup();
+  if (now - lastActiveTime + kClockSlack >= inactiveDuration) SessionExpired();
   else lastActiveTime = now;
 }
 

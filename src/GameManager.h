@@ -42,7 +42,9 @@ class GameManager : public Behaviour {
   Ref<GameObject> engineButton;
   Ref<GameObject> _backMirror;
   float inactiveDuration = 5000;  // idle limit in seconds
-  float lastActiveTime = 0;       // real time when the player was last seen active
+  // Real time when the player was last seen active; double, so that a long absence is
+  // measured to the millisecond even hours into a session.
+  double lastActiveTime = 0;
   Ref<GameObject> _internetPanel;
   std::vector<std::string> _checkPointInstructions;  // job instruction per level number
   Ref<GameObject> _instructionsPanel;
