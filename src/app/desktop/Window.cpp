@@ -174,7 +174,8 @@ std::string GameWindow::open(int width, int height, bool withSound, bool keepFra
   m.win = makeWindow(width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, m.ctx);
   if (!m.win) return std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
   SDL_GL_MakeCurrent(m.win, m.ctx);
-  SDL_GL_SetSwapInterval(0);
+  // Players get frames paced by the display; screenshots and benchmarks run flat out.
+  if (!withSound || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
