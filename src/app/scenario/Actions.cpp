@@ -126,7 +126,9 @@ void addActions(std::vector<Command>& t) {
                }, {}});
   // --- running ---
   // Parsed as any-time so that a file can launch again after the game quit by itself.
-  t.push_back({"launch", any, {"", "scene I"}, "launch | launch scene N", {}, [](A a, Session& s) {
+  t.push_back({"launch", any, {"", "scene I"}, "launch | launch scene N", [](A a) {
+                 return a.empty() || (integer(a[1]) >= 0 && integer(a[1]) <= 1000) ? "" : "scene must be from 0 to 1000";
+               }, [](A a, Session& s) {
                  return s.launch(a.empty() ? 0 : static_cast<int>(integer(a[1])));
                }, {}});
   t.push_back({"step", live, {"I?"}, "step [N]", [](A a) {

@@ -112,7 +112,7 @@ std::string parseSelector(const std::string& text, Selector& out) {
     if (head.back() != ']') return bad("expected Class.field[i]");
     std::string idx = head.substr(br + 1, head.size() - br - 2);
     int64_t i;
-    if (!parseInt(idx, i) || i < 0) return bad("'" + idx + "' is not an element number");
+    if (!parseInt(idx, i) || i < 0 || i > 1000000) return bad("'" + idx + "' is not an element number");
     out.index = static_cast<int>(i);
     fieldText = head.substr(0, br);
   }
