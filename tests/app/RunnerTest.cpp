@@ -81,7 +81,7 @@ TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
       {"press /Canvas/", "press: bad selector '/Canvas/': expected /Root/Child/..."},
       {"press tag:Player/x", "press: bad selector 'tag:Player/x': 'x' is not a child number"},
       {"press MenuManager.BUSES[99999999999]",
-       "press: bad selector 'Slider.onValueChanged[99999999999]': '99999999999' is not an element number"},
+       "press: bad selector 'MenuManager.BUSES[99999999999]': '99999999999' is not an element number"},
       {"launch scene 99999999999", "launch: scene must be from 0 to 1000"},
       {"set Light.intensity bright", "set: bad number 'bright'"},
       {"set Light.color 1", "set: Light.color is a colour, not a bool, number or text"},
