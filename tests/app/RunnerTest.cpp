@@ -83,6 +83,7 @@ TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
       {"press MenuManager.BUSES[99999999999]",
        "press: bad selector 'MenuManager.BUSES[99999999999]': '99999999999' is not an element number"},
       {"launch scene 99999999999", "launch: scene must be from 0 to 1000"},
+      {"store int Coins 2147483648", "store int: N must fit in 32 bits"},
       {"set Light.intensity bright", "set: bad number 'bright'"},
       {"set Light.color 1", "set: Light.color is a colour, not a bool, number or text"},
       {"call AudioSource.Play 3", "call: Play takes no argument"},

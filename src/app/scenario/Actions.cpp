@@ -1,4 +1,5 @@
 // Built-in set-up, running and input commands.
+#include <cstdint>
 #include <cstdio>
 
 #include "app/scenario/Commands.h"
@@ -114,7 +115,9 @@ void addActions(std::vector<Command>& t) {
                  s.presets.push_back(p);
                  return std::string();
                }, {}});
-  t.push_back({"store int", any, {"K I"}, "store int KEY N", {}, [](A a, Session& s) {
+  t.push_back({"store int", any, {"K I"}, "store int KEY N", [](A a) {
+                 return integer(a[1]) >= INT32_MIN && integer(a[1]) <= INT32_MAX ? "" : "N must fit in 32 bits";
+               }, [](A a, Session& s) {
                  if (auto e = s.ensureStore(); !e.empty()) return e;
                  PlayerPrefs::SetInt(a[0].text, static_cast<int>(integer(a[1])));
                  return std::string();
