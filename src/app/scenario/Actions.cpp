@@ -116,7 +116,8 @@ void addActions(std::vector<Command>& t) {
                  return std::string();
                }, {}});
   t.push_back({"store int", any, {"K I"}, "store int KEY N", [](A a) {
-                 return integer(a[1]) >= INT32_MIN && integer(a[1]) <= INT32_MAX ? "" : "N must fit in 32 bits";
+                 bool fits = integer(a[1]) >= INT32_MIN && integer(a[1]) <= INT32_MAX;
+                 return fits ? "" : "number " + a[1].text + " does not fit in 32 bits";
                }, [](A a, Session& s) {
                  if (auto e = s.ensureStore(); !e.empty()) return e;
                  PlayerPrefs::SetInt(a[0].text, static_cast<int>(integer(a[1])));

@@ -1,5 +1,6 @@
 #include "app/scenario/Selector.h"
 
+#include <cstdint>
 #include <functional>
 
 #include "app/scenario/Lexer.h"
@@ -140,6 +141,7 @@ std::string valueOfKind(const std::string& kind, const ScenarioToken& tok, Value
     out = Value{b};
   } else if (kind == "int") {
     if (!parseInt(tok.text, i)) return "bad number '" + tok.text + "' (expected a whole number)";
+    if (i < INT32_MIN || i > INT32_MAX) return "number " + tok.text + " does not fit in 32 bits";
     out = Value{i};
   } else if (kind == "float") {
     if (!parseNumber(tok.text, d)) return "bad number '" + tok.text + "'";
