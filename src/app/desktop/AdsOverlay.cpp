@@ -55,12 +55,7 @@ void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
     shownId_ = id;
     shownAt_ = now;
   }
-  std::string kind = "interstitial";
-  for (auto it = net.record().rbegin(); it != net.record().rend(); ++it)
-    if (it->adId == id) {
-      kind = ads::formatName(it->format);
-      break;
-    }
+  std::string kind = ads::formatName(net.fullScreenFormat());
   dl.AddRectFilled({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, rgba(0.12f, 0.1f, 0.2f));
   float s = height / 720.0f;
   centered(dl, font, 64 * s, {width / 2.0f, height * 0.4f}, rgba(1, 1, 1), "Test Ad");

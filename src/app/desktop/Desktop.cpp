@@ -120,7 +120,7 @@ bool pump(GameWindow& w, bool feedInput) {
   return open;
 }
 
-int play(GameWindow& w, const Options& o) {
+int play(GameWindow& w) {
   Engine& e = Engine::get();
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -136,7 +136,6 @@ int play(GameWindow& w, const Options& o) {
     }
     e.runFrame(std::max(dt, 1e-4));
     w.present();
-    (void)o;
   }
   e.shutdown();
   Store::close();
@@ -254,7 +253,7 @@ int desktopMain(int argc, char** argv) {
     addRenderHook(w, sound);
     if (o.mode == Options::Mode::Screenshot) rc = screenshotLive(w, o);
     else if (o.mode == Options::Mode::Bench) rc = bench(w, o);
-    else rc = play(w, o);
+    else rc = play(w);
   }
   gWindow = nullptr;
   return rc;

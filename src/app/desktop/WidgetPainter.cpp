@@ -143,7 +143,9 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, int widt
   }
   if (button || slider || go.GetComponent<Image>())
     hits_.push_back({b, Ref<GameObject>(&go), Ref<Button>(button), Ref<Slider>(slider), blocks});
-  for (auto& ch : go.children()) paint(*ch, dl, font, width, height, !disabled || !button ? enabledParent : false);
+  // A disabled button's label looks disabled with it.
+  bool childrenEnabled = enabledParent && !(button && !button->interactable);
+  for (auto& ch : go.children()) paint(*ch, dl, font, width, height, childrenEnabled);
 }
 
 GameObject* WidgetPainter::objectAt(float x, float y) const {

@@ -200,6 +200,23 @@ TEST_F(WindowTest, AClickAtAButtonsPlaceRunsItsCommand) {
   EXPECT_FALSE(orange(beside.at(px, py)));
 }
 
+TEST_F(WindowTest, AdsAreDrawnWhileTheNetworkHasThemOnScreen) {
+  auto near = [](const unsigned char* p, int r, int g, int b) {
+    return std::abs(p[0] - r) < 12 && std::abs(p[1] - g) < 12 && std::abs(p[2] - b) < 12;
+  };
+  const std::string scn = std::string(TRUCK_SOURCE_DIR) + "/tests/app/desktop/ads.scn";
+  // The menu's top banner: 320x50 units of a 1280-unit screen, top centre.
+  Image banner = shot("--after 3.5 " + scn);
+  ASSERT_TRUE(banner.ok());
+  EXPECT_TRUE(near(banner.at(490, 8), 247, 247, 235));
+  EXPECT_FALSE(near(banner.at(490, 70), 247, 247, 235));
+  EXPECT_FALSE(near(banner.at(470, 8), 247, 247, 235));
+  // Then the interstitial covers the whole window.
+  Image full = shot(scn);
+  ASSERT_TRUE(full.ok());
+  for (auto [x, y] : {std::pair{5, 5}, {640, 650}, {1275, 715}}) EXPECT_TRUE(near(full.at(x, y), 31, 26, 51)) << x << "," << y;
+}
+
 TEST_F(WindowTest, ProbeAndOptions) {
   EXPECT_EQ(run("--has-window", gDisplay), 0);
   EXPECT_EQ(run("--has-window", ":59999"), 1);  // no server there
