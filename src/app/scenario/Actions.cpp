@@ -90,7 +90,7 @@ void addActions(std::vector<Command>& t) {
                  return integer(a[0]) >= 1 && integer(a[0]) <= 1000 ? "" : "fps must be from 1 to 1000";
                }, [](A a, Session& s) { s.setFps(static_cast<int>(integer(a[0]))); return std::string(); }, {}});
   t.push_back({"device memory", setup, {"I"}, "device memory MB", [](A a) {
-                 return integer(a[0]) > 0 ? "" : "memory must be positive";
+                 return integer(a[0]) > 0 && integer(a[0]) <= INT32_MAX ? "" : "memory must be from 1 to 2147483647 MB";
                }, [](A a, Session& s) { s.memoryMB = static_cast<int>(integer(a[0])); return std::string(); }, {}});
   t.push_back({"device network", any, {"none|carrier|lan"}, "device network none|carrier|lan", {},
                [](A a, Session& s) {
