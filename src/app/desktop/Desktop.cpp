@@ -256,5 +256,7 @@ int desktopMain(int argc, char** argv) {
     else rc = play(w);
   }
   gWindow = nullptr;
+  // Scenes go while the engine's own registries still exist (not in static destruction).
+  GameApp::resetProcessState();
   return rc;
 }
