@@ -75,6 +75,14 @@ struct Walker {
     }
   }
 
+  // A light on a vehicle (the headlights): two lamps and a faint beam ahead, as bright as the light.
+  void lamp(const Mat4& world, const Light& l) {
+    float k = std::min(1.0f, l.intensity);
+    Color glow{1, 0.95f, 0.7f, 1};
+    for (float x : {-0.8f, 0.8f}) add(PrimitiveMesh::Sphere, world, {x, 0, 0}, {0.35f, 0.3f, 0.12f}, {}, glow);
+    add(PrimitiveMesh::Box, world, {0, -0.4f, 9}, {2.6f, 1.4f, 18}, {}, {1, 0.95f, 0.6f, 0.12f * k});
+  }
+
   // Objects the scenes name but give no shape.
   void named(GameObject& go, const Mat4& world) {
     const std::string& n = go.name();
@@ -100,11 +108,15 @@ struct Walker {
           bestDepth = cam->depth;
           out.view = {true, tr.position(), tr.rotation(), cam->fieldOfView, cam->nearClip, cam->farClip};
         }
-      } else if (auto* l = dynamic_cast<Light*>(c.get()); l && l->enabled && !sunFound && !go.parent()) {
-        sunFound = true;
-        out.sunDirection = tr.forward();
-        out.sunIntensity = l->intensity;
-        out.sunColor = l->color;
+      } else if (auto* l = dynamic_cast<Light*>(c.get()); l && l->enabled) {
+        if (!go.parent() && !sunFound) {
+          sunFound = true;
+          out.sunDirection = tr.forward();
+          out.sunIntensity = l->intensity;
+          out.sunColor = l->color;
+        } else if (go.parent() && l->intensity > 0) {
+          lamp(world, *l);
+        }
       }
     }
     bool drew = false;
