@@ -283,8 +283,12 @@ void GlRenderer::draw(int width, int height) {
       Vector3 c{it.model.m[12], it.model.m[13], it.model.m[14]};
       return (c - v.position).sqrMagnitude();
     };
-    // Nearest first, so the depth test skips hidden pixels early.
-    std::sort(L.opaque.begin(), L.opaque.end(), [&](const DrawItem& a, const DrawItem& b) { return dist(a) < dist(b); });
+    // Nearest first, so the depth test skips hidden pixels early; endless ground planes
+    // lie under everything else and go last.
+    std::sort(L.opaque.begin(), L.opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+      bool pa = a.mesh == PrimitiveMesh::Plane, pb = b.mesh == PrimitiveMesh::Plane;
+      return pa != pb ? pb : dist(a) < dist(b);
+    });
     m.drawItems(L.opaque);
     // Zones and water are drawn after the sky (below), see-through and farthest first.
     std::sort(L.translucent.begin(), L.translucent.end(),
