@@ -200,6 +200,16 @@ TEST_F(WindowTest, AClickAtAButtonsPlaceRunsItsCommand) {
   EXPECT_FALSE(orange(beside.at(px, py)));
 }
 
+TEST_F(WindowTest, AClickOnASliderMovesItsHandleThere) {
+  auto white = [](const unsigned char* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; };
+  auto [x, y] = spot("scenes/menu.json", "/MusicCanvas/MusicPlayer/VolumeSlider", 0.9f, 0.5f);
+  Image before = shot("--scene 1 --after 1");
+  Image after = shot("--scene 1 --after 1 --click " + std::to_string(x) + "," + std::to_string(y) + "@0.5");
+  ASSERT_TRUE(before.ok() && after.ok());
+  EXPECT_FALSE(white(before.at(x, y)));
+  EXPECT_TRUE(white(after.at(x, y)));
+}
+
 TEST_F(WindowTest, AdsAreDrawnWhileTheNetworkHasThemOnScreen) {
   auto near = [](const unsigned char* p, int r, int g, int b) {
     return std::abs(p[0] - r) < 12 && std::abs(p[1] - g) < 12 && std::abs(p[2] - b) < 12;
