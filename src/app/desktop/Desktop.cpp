@@ -89,6 +89,9 @@ Options parse(int argc, char** argv) {
     else o.scenarios.push_back(a);
   }
   if (o.mode != Options::Mode::Screenshot && !o.scenarios.empty()) fail("scenario files go with --screenshot only");
+  if (o.mode != Options::Mode::Screenshot && (o.after >= 0 || !o.clicks.empty()))
+    fail("--after and --click go with --screenshot only");
+  if (!o.scenarios.empty() && !o.clicks.empty()) fail("--click does not go with scenario files (use press in the file)");
   if (o.mode == Options::Mode::Bench) o.scene = 2;
   return o;
 }
