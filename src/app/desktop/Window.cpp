@@ -23,6 +23,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
 
@@ -231,7 +232,11 @@ void GameWindow::render() {
 
 void GameWindow::present() { SDL_GL_SwapWindow(impl_->win); }
 
-void GameWindow::mix(double dt) { impl_->mixer.mix(dt); }
+void GameWindow::mix(double dt) {
+  // The sound-volume slider's saved value (0.5 by default) sets the engine's loudness.
+  impl_->mixer.setEngineVolume(PlayerPrefs::GetFloat("VolumeLevels", 0.5f) * 2);
+  impl_->mixer.mix(dt);
+}
 
 void GameWindow::applyInput() {
   Impl& m = *impl_;

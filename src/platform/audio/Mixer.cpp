@@ -125,6 +125,7 @@ void Mixer::mix(double dt) {
   // The engine: a low hum whose pitch and loudness follow the truck's speed and throttle.
   TruckController* truck = VehicleControls::activeTruck();
   double target = truck && Engine::get().timeScale() > 0.01f ? 0.08 + 0.12 * std::fabs(truck->appliedInput().throttle) : 0;
+  target *= engineVolume_;
   double speed = truck ? std::min(110.0f, std::fabs(truck->speedKmh())) : 0;
   double freq = 38 + speed * 0.9;
   for (size_t i = 0; i < n; ++i) {

@@ -17,13 +17,16 @@ class Mixer {
   // Mixes dt real seconds of sound and queues it.
   void mix(double dt);
   int rate() const { return rate_; }
+  // Loudness of the engine sound, 1 = normal (the game's sound-volume setting).
+  void setEngineVolume(float v) { engineVolume_ = v < 0 ? 0 : v; }
 
  private:
   const std::vector<float>& samplesOf(const struct AudioClip& clip);
   uint32_t device_ = 0;
   int rate_ = 44100;
   double enginePhase_ = 0, engineLevel_ = 0;
-  double carry_ = 0;  // fractional output samples not yet produced
+  double carry_ = 0;
+  float engineVolume_ = 1;  // fractional output samples not yet produced
   std::vector<float> buffer_;
   std::map<std::string, std::vector<float>> made_;  // by clip name and length
 };
