@@ -45,12 +45,25 @@ void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
                  std::to_string(b.size.height));
   }
 
+  auto& consent = ads::SimulatedConsent::get();
+  double now = Engine::get().realtimeSinceStartup();
+  if (consent.formsShown() != formsSeen_) {
+    formsSeen_ = consent.formsShown();
+    formAt_ = now;
+  }
+  if (formAt_ >= 0 && now - formAt_ < 3 && now >= formAt_) {
+    float s = height / 720.0f;
+    ImVec2 a{width / 2.0f - 300 * s, 60 * s}, z{width / 2.0f + 300 * s, 140 * s};
+    dl.AddRectFilled(a, z, rgba(1, 1, 1, 0.95f), 8 * s);
+    centered(dl, font, 20 * s, {width / 2.0f, (a.y + z.y) / 2}, rgba(0.15f, 0.15f, 0.2f),
+             "Consent form (test network): accepted");
+  }
+
   uint64_t id = net.fullScreenOnScreen();
   if (!id) {
     shownId_ = 0;
     return;
   }
-  double now = Engine::get().realtimeSinceStartup();
   if (id != shownId_) {
     shownId_ = id;
     shownAt_ = now;

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated ad network's ads where a phone would show them: banners at their slot's
 // position and size while on screen, full-screen ads (interstitial, rewarded, app-open)
-// covering the window with a countdown and a close mark, each labelled as a test ad.
+// covering the window with a countdown and a close mark, each labelled as a test ad; and
+// a notice while the consent service shows its form (it answers at once, accepting).
 struct ImDrawList;
 struct ImFont;
 
@@ -14,4 +15,6 @@ class AdsOverlay {
  private:
   unsigned long long shownId_ = 0;
   double shownAt_ = 0;
+  int formsSeen_ = 0;
+  double formAt_ = -1;
 };
