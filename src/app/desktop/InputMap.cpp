@@ -101,9 +101,15 @@ InputMap::~InputMap() {
 }
 
 void InputMap::openGamepads() {
+  for (void*& p : pads_)
+    if (p) {
+      SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
+      p = nullptr;
+    }
   int slot = 0;
   for (int i = 0; i < SDL_NumJoysticks() && slot < 4; ++i)
-    if (SDL_IsGameController(i) && !pads_[slot]) pads_[slot++] = SDL_GameControllerOpen(i);
+    if (SDL_IsGameController(i))
+      if (SDL_GameController* c = SDL_GameControllerOpen(i)) pads_[slot++] = c;
 }
 
 bool InputMap::handle(const SDL_Event& e) {
@@ -118,6 +124,7 @@ bool InputMap::handle(const SDL_Event& e) {
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
       openGamepads();
       return true;
     case SDL_CONTROLLERAXISMOTION:
