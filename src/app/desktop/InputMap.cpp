@@ -123,8 +123,11 @@ bool InputMap::handle(const SDL_Event& e) {
       if (k != KeyCode::None) down ? Input::keyDown(k) : Input::keyUp(k);
       return true;
     }
-    case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
+      padThrottle_ = padReverse_ = padSteer_ = 0;
+      padBrake_ = false;
+      [[fallthrough]];
+    case SDL_CONTROLLERDEVICEADDED:
       openGamepads();
       return true;
     case SDL_CONTROLLERAXISMOTION:
