@@ -24,6 +24,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
 
@@ -321,6 +322,10 @@ bool GameWindow::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) {
         m.overlay = !m.overlay;
+        return true;
+      }
+      if (e.key.keysym.scancode == SDL_SCANCODE_V && !e.key.repeat) {  // cab view and back
+        if (PlayerCamera* cam = PlayerCamera::active()) cam->SwitchMode();
         return true;
       }
       m.input.handle(e);

@@ -63,7 +63,6 @@ struct Walker {
 
   void truck(TruckController& t, const Mat4& world) {
     add(PrimitiveMesh::Box, world, {0, 2.6f, 2.6f}, {2.4f, 1.6f, 2.0f}, {}, {0.85f, 0.87f, 0.9f, 1});
-    add(PrimitiveMesh::Box, world, {0, 3.0f, 3.58f}, {2.1f, 0.8f, 0.06f}, {}, {0.15f, 0.22f, 0.3f, 1});
     Quaternion axle = Quaternion::AngleAxis(90, {0, 0, 1});
     float d = t.wheelRadius * 2;
     Vector3 at[4] = {{-t.halfTrack, t.wheelHeight, t.frontAxle}, {t.halfTrack, t.wheelHeight, t.frontAxle},
@@ -149,6 +148,26 @@ Color roleColor(const std::string& name, const std::string& tag, bool trigger) {
   return {0, 0, 0, 0};
 }
 
+namespace {
+
+// True when p lies inside the unit box or sphere of a TRS matrix (with a margin for the near plane).
+bool contains(const DrawItem& it, Vector3 p, float margin) {
+  if (it.mesh == PrimitiveMesh::Plane) return false;
+  Vector3 d{p.x - it.model.m[12], p.y - it.model.m[13], p.z - it.model.m[14]};
+  float r2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    Vector3 axis{it.model.m[i * 4], it.model.m[i * 4 + 1], it.model.m[i * 4 + 2]};
+    float len = axis.magnitude();
+    if (len < 1e-6f) return false;
+    float local = Vector3::Dot(axis, d) / (len * len), half = 0.5f + margin / len;
+    if (it.mesh == PrimitiveMesh::Box && std::fabs(local) > half) return false;
+    r2 += local * local / (half * half) * 0.25f;
+  }
+  return it.mesh == PrimitiveMesh::Box || r2 <= 0.25f;
+}
+
+}  // namespace
+
 void DrawList::gather() {
   *this = DrawList{};
   if (Material* sky = RenderSettings::skybox()) {
@@ -158,4 +177,10 @@ void DrawList::gather() {
   Walker w{*this};
   for (GameObject* root : Engine::get().allRoots())
     if (root) w.visit(*root, Vector3::one());
+  // A camera inside a shape (the cab view inside the truck's body) sees past it.
+  if (view.hasCamera) {
+    auto inside = [&](const DrawItem& it) { return contains(it, view.position, view.nearClip); };
+    std::erase_if(opaque, inside);
+    std::erase_if(translucent, inside);
+  }
 }

@@ -1,6 +1,6 @@
 // What the renderer is handed from a live scene: zones in their role colours, helper
 // triggers invisible, a mesh in place of its object's collider, hidden objects left out,
-// and the view from the deepest active camera.
+// the view from the deepest active camera, and nothing of a shape the camera sits in.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -18,7 +18,8 @@ const char* kScene = R"({"objects": [
                                    {"type": "MeshRenderer", "mesh": "Sphere", "color": [1, 0, 0, 1], "size": [2, 2, 2]}]},
   {"name": "Hidden", "active": false, "components": [{"type": "BoxCollider"}, {"type": "Camera", "depth": 9}]},
   {"name": "Low", "components": [{"type": "Camera", "depth": 1}]},
-  {"name": "High", "position": [5, 6, 7], "components": [{"type": "Camera", "depth": 3, "fieldOfView": 50}]}
+  {"name": "High", "position": [5, 6, 7], "components": [{"type": "Camera", "depth": 3, "fieldOfView": 50}]},
+  {"name": "Shell", "position": [5, 6.5, 7], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]}
 ]})";
 
 class DrawListTest : public ::testing::Test {
@@ -43,7 +44,8 @@ TEST_F(DrawListTest, ZonesMeshesAndTheCamera) {
   EXPECT_TRUE(same(list.translucent[1].color, roleColor("Depot", "LevelComplete", true)));
   EXPECT_GT(list.translucent[1].color.b, list.translucent[1].color.r);
 
-  ASSERT_EQ(list.opaque.size(), 2u) << "the road and the crate's mesh; nothing of the hidden object";
+  ASSERT_EQ(list.opaque.size(), 2u)
+      << "the road and the crate's mesh; nothing of the hidden object nor of the shell around the camera";
   EXPECT_TRUE(same(list.opaque[0].color, roleColor("Road", "", false)));
   EXPECT_EQ(list.opaque[0].model.at(1, 3), 1.0f);     // at the road's height
   EXPECT_EQ(list.opaque[0].model.at(2, 2), 100.0f);   // its length along z
