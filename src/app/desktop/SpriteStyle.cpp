@@ -12,6 +12,7 @@ SpriteStyle spriteStyle(const std::string& s) {
   if (s == "panel_dim" || s == "tutorial_dim") return {{0, 0, 0, 0.45f}, S::Rect, false};
   if (s == "panel_loadingpanel" || s == "loading_background" || s == "loading_cover")
     return {{0.07f, 0.09f, 0.14f, 1}, S::Rect, false};
+  if (s == "panel_garage") return {{0.1f, 0.16f, 0.3f, 0.25f}, S::Rect, false};  // the truck shows through
   if (starts(s, "panel_")) return {{0.1f, 0.16f, 0.3f, 0.88f}, S::Rect, false};
   if (s == "loading_bar" || s == "bar") return {{0.2f, 0.75f, 0.3f, 1}, S::Rounded, false};
   if (s == "coin") return {{1.0f, 0.8f, 0.1f, 1}, S::Circle, true};
