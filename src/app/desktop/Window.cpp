@@ -47,7 +47,6 @@ SDL_Window* makeWindow(int w, int h, Uint32 extra, SDL_GLContext& ctx) {
   }
   return win;
 }
-}  // namespace
 
 // SDL falls back to its off-screen driver when there is no display; a player sees nothing
 // there, so it counts only when asked for by name (SDL_VIDEODRIVER).
@@ -56,6 +55,7 @@ bool visibleDriver() {
   std::string name = d ? d : "";
   return (name != "offscreen" && name != "dummy" && name != "evdev") || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
+}  // namespace
 
 bool canOpenWindow() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
