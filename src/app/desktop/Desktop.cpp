@@ -201,6 +201,7 @@ int bench(GameWindow& w, const Options& o) {
   std::vector<double> ms;
   ms.reserve(o.benchFrames);
   float topSpeed = 0;
+  double presentMs = 0;  // the swap: the software renderer finishes the frame there
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 start = SDL_GetPerformanceCounter();
   for (int i = 0; i < o.benchFrames && !e.quitRequested(); ++i) {
@@ -208,8 +209,10 @@ int bench(GameWindow& w, const Options& o) {
     pump(w, false);
     VehicleControls::setInput(1.0f, 0.6f * std::sin(i / 90.0f), 0.0f);
     e.runFrame(1.0 / 60);
+    Uint64 b = SDL_GetPerformanceCounter();
     w.present();
     ms.push_back((SDL_GetPerformanceCounter() - a) * 1000.0 / freq);
+    presentMs += (SDL_GetPerformanceCounter() - b) * 1000.0 / freq;
     if (TruckController* t = VehicleControls::activeTruck()) topSpeed = std::max(topSpeed, std::fabs(t->speedKmh()));
   }
   double total = (SDL_GetPerformanceCounter() - start) / freq;
@@ -219,10 +222,10 @@ int bench(GameWindow& w, const Options& o) {
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
-  std::printf("bench: %zu frames at %dx%d in %.2f s: %.1f fps; frame ms p50 %.2f, p99 %.2f, max %.2f; "
-              "%d draw calls; truck top speed %.0f km/h\n",
+  std::printf("bench: %zu frames at %dx%d in %.2f s: %.1f fps; frame ms p50 %.2f, p99 %.2f, max %.2f "
+              "(%.2f of it finishing the drawing and showing it); %d draw calls; truck top speed %.0f km/h\n",
               ms.size(), w.width(), w.height(), total, ms.size() / total, pct(0.5), pct(0.99), sorted.back(),
-              w.drawCalls(), topSpeed);
+              presentMs / ms.size(), w.drawCalls(), topSpeed);
   return 0;
 }
 
