@@ -118,6 +118,9 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, int widt
     SpriteStyle st = spriteStyle(img->sprite);
     Color c = tint(st.fill, img->color);
     if (disabled) c = {c.r * 0.5f + 0.25f, c.g * 0.5f + 0.25f, c.b * 0.5f + 0.25f, c.a * 0.8f};
+    ImVec2 mouse = ImGui::GetIO().MousePos;  // a button under the pointer lights up
+    if (button && !disabled && mouse.x >= b.x0 && mouse.x < b.x1 && mouse.y >= b.y0 && mouse.y < b.y1)
+      c = {std::min(1.0f, c.r * 1.12f), std::min(1.0f, c.g * 1.12f), std::min(1.0f, c.b * 1.12f), c.a};
     Box fb = b;
     if (img->filled) fb.x1 = b.x0 + (b.x1 - b.x0) * std::clamp(img->fillAmount, 0.0f, 1.0f);
     if (fb.x1 > fb.x0 && c.a > 0.004f) shape(dl, st, c, fb);
