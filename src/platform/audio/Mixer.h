@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class AudioClip;
+
 class Mixer {
  public:
   ~Mixer();
@@ -21,7 +23,7 @@ class Mixer {
   void setEngineVolume(float v) { engineVolume_ = v < 0 ? 0 : v; }
 
  private:
-  const std::vector<float>& samplesOf(const struct AudioClip& clip);
+  const std::vector<float>& samplesOf(const AudioClip& clip);
   uint32_t device_ = 0;
   int rate_ = 44100;
   double enginePhase_ = 0, engineLevel_ = 0;
