@@ -14,8 +14,10 @@ namespace {
 constexpr double kWaitEpsilon = 1e-6;  // float noise allowance when comparing clocks
 constexpr double kMaxScaledFrame = 1.0 / 3.0;
 constexpr float kAsyncStep = 0.1125f;
-std::unique_ptr<Engine>& engineSlot() {
-  static std::unique_ptr<Engine> e;
+// Never destroyed at exit: objects' destructors would run after other process-wide
+// tables they use are gone. Everything stays reachable, so nothing counts as leaked.
+Engine*& engineSlot() {
+  static Engine* e = nullptr;
   return e;
 }
 template <class Heap>
@@ -33,25 +35,30 @@ Engine::Engine() : active_(std::make_unique<Scene>()), persistent_(std::make_uni
 
 Engine& Engine::get() {
   auto& e = engineSlot();
-  if (!e) e.reset(new Engine());
+  if (!e) e = new Engine();
   return *e;
+}
+
+Engine::~Engine() {
+  // Tear down without hooks, as after a kill. A waiting routine's frame holds its object,
+  // so the frames go first; then the scenes.
+  for (auto* sc : {active_.get(), persistent_.get()})
+    if (sc)
+      for (auto& r : sc->roots) r->inWorld_ = false;
+  for (auto& s : routinePool_) {
+    if (!s->dead && s->root) s->root.destroy();
+    s->dead = true;
+  }
+  active_.reset();
+  persistent_.reset();
 }
 
 void Engine::reset() {
   auto& e = engineSlot();
-  if (e) {
-    // Tear down without hooks: a fresh process state, as after a kill.
-    for (auto* sc : {e->active_.get(), e->persistent_.get()}) {
-      for (auto& r : sc->roots) r->inWorld_ = false;
-    }
-    for (auto& s : e->routinePool_) {
-      if (!s->dead && s->root) s->root.destroy();
-      s->dead = true;
-    }
-    e->active_.reset();
-    e->persistent_.reset();
-  }
-  e.reset(new Engine());
+  Engine* old = e;
+  e = nullptr;  // a destructor that asks for the engine meanwhile gets the fresh one
+  delete old;
+  if (!e) e = new Engine();
 }
 
 // ---------------------------------------------------------------- the frame

@@ -45,6 +45,8 @@ class Engine {
   static Engine& get();
   // Drops every scene, routine and hook and resets time: a fresh process state.
   static void reset();
+  // Destroys the frames of routines still waiting (they keep their objects alive).
+  ~Engine();
 
   // --- time ---
   double time() const { return time_; }
