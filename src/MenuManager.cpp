@@ -57,6 +57,12 @@ void MenuManager::Awake() {
   }
 }
 
+void MenuManager::OnDestroy() {
+  if (_INSTAMENU.get() != this) return;
+  selectedModeMirror = _selectedMode;
+  skyboxPrefKeyMirror = SkyboxPrefKey;
+}
+
 void MenuManager::Start() {
   StartCoroutine(DN());
   lastActiveTime = Engine::get().realtimeSinceStartup();

@@ -57,6 +57,8 @@ class MenuManager : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  // The latest menu's mode and sky key outlive it (the gameplay scene reads them).
+  void OnDestroy() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
