@@ -6,9 +6,10 @@
 #include "platform/serialize/Registry.h"
 
 namespace {
+// Never destroyed: a source may be destroyed during process teardown after this table.
 std::vector<AudioSource*>& live() {
-  static std::vector<AudioSource*> v;
-  return v;
+  static auto* v = new std::vector<AudioSource*>();
+  return *v;
 }
 }  // namespace
 
