@@ -108,18 +108,28 @@ void Mixer::mix(double dt) {
   if (n == 0) return;
   // Faster-than-real-time runs (benchmarks, screenshots) would pile sound up: keep ~0.2 s queued.
   if (SDL_GetQueuedAudioSize(device_) > static_cast<uint32_t>(rate_ * sizeof(float) / 5)) return;
-  buffer_.assign(n, 0.0f);
+  renderSamples(n, dt, buffer_);
+  SDL_QueueAudio(device_, buffer_.data(), static_cast<uint32_t>(n * sizeof(float)));
+}
+
+void Mixer::render(double dt, std::vector<float>& out) {
+  renderSamples(static_cast<size_t>(std::max(0.0, dt) * rate_ + 0.5), dt, out);
+}
+
+void Mixer::renderSamples(size_t n, double dt, std::vector<float>& out) {
+  out.assign(n, 0.0f);
+  if (n == 0) return;
   for (AudioSource* s : AudioSource::all()) {
     if (!s || !s->enabled || s->mute || !s->gameObject().activeInHierarchy()) continue;
     if (AudioClip* c = s->clip.get(); c && s->isPlaying()) {
       const auto& smp = samplesOf(*c);
       int r = c->samples.empty() ? rate_ : c->frequency;
       double end = s->time(), start = end - dt * s->pitch;
-      addSpan(buffer_, smp, r, start, end, s->loop, s->volume);
+      addSpan(out, smp, r, start, end, s->loop, s->volume);
     }
     s->forEachOneShot([&](AudioClip& c, double pos, float vol) {
       const auto& smp = samplesOf(c);
-      addSpan(buffer_, smp, c.samples.empty() ? rate_ : c.frequency, pos - dt, pos, false, vol * s->volume);
+      addSpan(out, smp, c.samples.empty() ? rate_ : c.frequency, pos - dt, pos, false, vol * s->volume);
     });
   }
   // The engine: a low hum whose pitch and loudness follow the truck's speed and throttle.
@@ -132,8 +142,7 @@ void Mixer::mix(double dt) {
     engineLevel_ += (target - engineLevel_) * 0.0005;
     enginePhase_ = std::fmod(enginePhase_ + freq / rate_, 1.0);
     double saw = enginePhase_ * 2 - 1, sub = std::sin(enginePhase_ * M_PI);
-    buffer_[i] += static_cast<float>(engineLevel_ * (0.6 * saw + 0.4 * sub));
+    out[i] += static_cast<float>(engineLevel_ * (0.6 * saw + 0.4 * sub));
   }
-  for (float& v : buffer_) v = std::clamp(v, -1.0f, 1.0f);
-  SDL_QueueAudio(device_, buffer_.data(), static_cast<uint32_t>(n * sizeof(float)));
+  for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
 }

@@ -18,12 +18,15 @@ class Mixer {
   bool isOpen() const { return device_ != 0; }
   // Mixes dt real seconds of sound and queues it.
   void mix(double dt);
+  // Mixes dt seconds of what plays now into out, as mix() would queue it (no device needed).
+  void render(double dt, std::vector<float>& out);
   int rate() const { return rate_; }
   // Loudness of the engine sound, 1 = normal (the game's sound-volume setting).
   void setEngineVolume(float v) { engineVolume_ = v < 0 ? 0 : v; }
 
  private:
   const std::vector<float>& samplesOf(const AudioClip& clip);
+  void renderSamples(size_t n, double dt, std::vector<float>& out);
   uint32_t device_ = 0;
   int rate_ = 44100;
   double enginePhase_ = 0, engineLevel_ = 0;

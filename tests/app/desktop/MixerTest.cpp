@@ -1,0 +1,67 @@
+// What the sound output mixes: the playing sources at their volume, muted and stopped
+// ones silent, one-shots on top, and a made-up sound for clips without samples.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Engine.h"
+#include "platform/serialize/SceneLoader.h"
+
+namespace {
+
+const char* kScene = R"({
+  "assets": {"clips": [{"name": "Track", "length": 2, "synth": 3}, {"name": "horn", "length": 1.2}]},
+  "objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "Track", "loop": true}]},
+              {"name": "Horn", "components": [{"type": "AudioSource", "clip": "horn"}]}]})";
+
+float peak(const std::vector<float>& v) {
+  float m = 0;
+  for (float x : v) m = std::max(m, std::fabs(x));
+  return m;
+}
+
+TEST(MixerTest, SourcesAtTheirVolumeAndMadeUpSoundsForEmptyClips) {
+  Engine::reset();
+  Engine& e = Engine::get();
+  e.setBuildScenes({{"sound", "sound"}});
+  e.setSceneBuilder([](const std::string&, Scene& into) { return SceneLoader::loadText(kScene, "sound.json", into); });
+  ASSERT_EQ(e.loadSceneNow(0), "");
+  auto* music = GameObject::Find("/Music")->GetComponent<AudioSource>();
+  auto* horn = GameObject::Find("/Horn")->GetComponent<AudioSource>();
+  Mixer mixer;
+  std::vector<float> out;
+  auto mixNow = [&] {  // the same sixtieth of a second again
+    mixer.render(1.0 / 60, out);
+    EXPECT_EQ(out.size(), static_cast<size_t>(mixer.rate() / 60));
+    return peak(out);
+  };
+  auto loudness = [&] {
+    e.runFrame(1.0 / 60);
+    return mixNow();
+  };
+
+  EXPECT_EQ(loudness(), 0.0f) << "nothing plays yet";
+  music->Play();
+  music->volume = 1;
+  float full = 0;
+  for (int i = 0; i < 30 && full < 0.05f; ++i) full = loudness();
+  ASSERT_GT(full, 0.05f);
+  music->volume = 0.5f;
+  EXPECT_NEAR(mixNow(), full / 2, 1e-4f);
+  music->mute = true;
+  EXPECT_EQ(loudness(), 0.0f);
+  music->mute = false;
+  music->Stop();
+  EXPECT_EQ(loudness(), 0.0f);
+
+  horn->PlayOneShot();  // the horn clip has no samples: the mixer makes one up
+  EXPECT_GT(loudness(), 0.05f);
+  horn->volume = 0;
+  EXPECT_EQ(loudness(), 0.0f);
+  Engine::reset();
+}
+
+}  // namespace
