@@ -200,6 +200,24 @@ TEST_F(WindowTest, AClickAtAButtonsPlaceRunsItsCommand) {
   EXPECT_FALSE(orange(beside.at(px, py)));
 }
 
+TEST_F(WindowTest, LockedLevelButtonsLookDisabled) {
+  // Tap to start, Play, Mode 1, then 7 s of loading to the level buttons: only level 0 is open.
+  auto at = [](std::pair<int, int> p) { return std::to_string(p.first) + "," + std::to_string(p.second); };
+  std::string clicks = " --click " + at(spot("scenes/menu.json", "/Canvas/OpeningPanel/StartButton", 0.5f)) + "@0.3" +
+                       " --click " + at(spot("scenes/menu.json", "/Canvas/MainMenu/PlayButton", 0.5f)) + "@1.0" +
+                       " --click " + at(spot("scenes/menu.json", "/Canvas/ModeSelection/Mode1Button", 0.3f)) + "@1.5";
+  Image img = shot("--scene 1 --after 10" + clicks);
+  ASSERT_TRUE(img.ok());
+  auto grey = [](const unsigned char* p) {
+    return std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 16 && p[0] > 60;
+  };
+  auto [ox, oy] = spot("scenes/menu.json", "/Canvas/LevelPanel1/0");
+  auto [lx, ly] = spot("scenes/menu.json", "/Canvas/LevelPanel1/1", 0.85f);  // clear of the hint hand
+  EXPECT_FALSE(grey(img.at(ox, oy))) << "level 0 is open";
+  EXPECT_TRUE(grey(img.at(lx, ly))) << "level 1 is locked: " << int(img.at(lx, ly)[0]) << "," << int(img.at(lx, ly)[1])
+                                    << "," << int(img.at(lx, ly)[2]);
+}
+
 TEST_F(WindowTest, AClickOnASliderMovesItsHandleThere) {
   auto white = [](const unsigned char* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; };
   auto [x, y] = spot("scenes/menu.json", "/MusicCanvas/MusicPlayer/VolumeSlider", 0.9f, 0.5f);
