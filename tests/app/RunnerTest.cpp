@@ -104,7 +104,8 @@ TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
     // The bad line is the third: earlier lines must not have run (no echo appears).
     Result r = runText("# setup\necho \"ran\"\n" + c.line + "\nlaunch\n", "");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("ERROR " + file() + ":3: " + c.message + "\n"), std::string::npos) << r.out;
+    const std::string want = "ERROR " + file() + ":3: " + c.message + "\n";
+    EXPECT_NE(r.out.find(want), std::string::npos) << "want: [" << want << "]\nout: [" << r.out << "]";
     EXPECT_EQ(r.out.find("ran"), std::string::npos) << r.out;
     EXPECT_EQ(lastLine(r.out), "0 passed, 1 failed");
   }
