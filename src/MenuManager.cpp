@@ -388,17 +388,23 @@ void MenuManager::Selection1(std::string btn) {
 
 // ------------------------------------------------------------------ timed transitions
 
+namespace {
+// Frame times are floats a hair off 1/fps (0.02f is just below 0.02), so a sum of them may
+// fall short of a whole duration by far less than a frame: within this, it is reached.
+constexpr double kFrameSumSlack = 1e-6;
+bool reached(double elapsed, double duration) { return elapsed + kFrameSumSlack >= duration; }
+}  // namespace
+
 Routine MenuManager::TimedLoading(float holdSeconds, Step finalStep) {
-  // Summed in double precision so that 120 frames of 1/60 s make exactly 2 s.
   const double loadingTime = 2;
   double elapsed = 0;
   do {
     elapsed += Time::deltaTime();
-    float progress = Mathf::Clamp01(static_cast<float>(elapsed / loadingTime));
+    float progress = reached(elapsed, loadingTime) ? 1.0f : Mathf::Clamp01(static_cast<float>(elapsed / loadingTime));
     if (percentageText) percentageText->text = std::to_string(Mathf::RoundPercent(progress)) + "%";
     if (loadingBar) loadingBar->fillAmount = progress;
     co_await NextFrame{};
-  } while (elapsed < loadingTime);
+  } while (!reached(elapsed, loadingTime));
   co_await WaitForSeconds{holdSeconds};
   (this->*finalStep)();
 }
@@ -512,10 +518,10 @@ Routine MenuManager::ShakeTutorialButtons() {
     if (b)
       if (auto* rect = dynamic_cast<RectTransform*>(&b->transform()))
         buttons.push_back({Ref<Transform>(rect), rect->localPosition(), rect->localRotation()});
-  float elapsed = 0;
-  while (elapsed < shakeDuration) {
+  double elapsed = 0;
+  while (!reached(elapsed, shakeDuration)) {
     for (size_t i = 0; i < buttons.size(); ++i) {
-      float y = shakeMagnitude * std::cos(5 * (elapsed - shakeDelay * static_cast<float>(i)));
+      float y = shakeMagnitude * std::cos(5 * (static_cast<float>(elapsed) - shakeDelay * static_cast<float>(i)));
       if (auto* t = buttons[i].t.get()) t->setLocalPosition(buttons[i].position + Vector3{0, y, 0});
     }
     elapsed += Time::deltaTime();
