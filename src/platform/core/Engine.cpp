@@ -77,8 +77,12 @@ void Engine::runFrame(double dt) {
   // 3. input
   Input::sampleFrame();
   for (auto& h : hooks_[int(FramePhase::Input)]) h(dt);
-  // 4. starts
+  // 4. starts; in the first frame the app then gains focus, once
   runStarts();
+  if (!firstFrameFocusSent_) {
+    firstFrameFocusSent_ = true;
+    sendFocus(true);
+  }
   // 5. fixed steps
   fixedAccumulator_ += deltaTime_;
   while (fixedAccumulator_ + kWaitEpsilon >= fixedDeltaTime() && deltaTime_ > 0) {
@@ -103,11 +107,6 @@ void Engine::runFrame(double dt) {
   for (auto& h : hooks_[int(FramePhase::Render)]) h(dt);
   AudioSource::advanceAll(dt);
   for (auto& h : hooks_[int(FramePhase::Audio)]) h(dt);
-  if (!firstFrameFocusSent_) {
-    // The app gains focus once at launch, in its first frame, after the first Starts.
-    firstFrameFocusSent_ = true;
-    sendFocus(true);
-  }
   // 13. destroys
   flushDestroys();
 }

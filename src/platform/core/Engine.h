@@ -4,7 +4,8 @@
 //   1. advance time
 //   2. perform a scene load requested in the previous frame (and advance async loads)
 //   3. sample input
-//   4. pending Starts (a behaviour activated during a Start starts in the same frame)
+//   4. pending Starts (a behaviour activated during a Start starts in the same frame);
+//      in the first frame, the app's first focus right after them
 //   5. fixed steps of 0.02 s scaled time (physics, then trigger callbacks after each step)
 //   6. Updates
 //   7. service callbacks queued with post()

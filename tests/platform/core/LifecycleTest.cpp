@@ -19,13 +19,13 @@ class LifecycleTest : public ::testing::Test {
   }
 };
 
-TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdateThenFocus) {
+TEST_F(LifecycleTest, StartThenFirstFocusBeforeFirstUpdate) {
   GameObject* a = GameObject::Create("A");
   rec(a, "a");
   // A component added to a live object wakes at once (the label is set afterwards).
   Recorder::journal().clear();
   frame();
-  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"a.Start", "a.Update", "a.Focus(true)"}));
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"a.Start", "a.Focus(true)", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstShown) {
@@ -54,7 +54,7 @@ TEST_F(LifecycleTest, ObjectActivatedDuringStartStartsInSameFrameBeforeUpdates) 
   auto* act = a->AddComponent<Activator>();
   act->other.reset(b);
   frame();
-  std::vector<std::string> want{"activator.Start", "b.Awake", "b.OnEnable", "b.Start", "b.Update", "b.Focus(true)"};
+  std::vector<std::string> want{"activator.Start", "b.Awake", "b.OnEnable", "b.Start", "b.Focus(true)", "b.Update"};
   EXPECT_EQ(Recorder::journal(), want);
 }
 
