@@ -553,19 +553,9 @@ void Engine::suspendUntil(std::coroutine_handle<> h, std::function<bool()> pred)
 }
 
 void Engine::runRoutines() {
-  // Timed waits: due ones that were registered before this phase began.
-  auto runHeap = [&](std::vector<Timer>& heap, double now) {
-    while (!heap.empty() && heap.front().due <= now + kWaitEpsilon) {
-      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-      Timer t = heap.back();
-      heap.pop_back();
-      if (t.state->generation != t.generation || t.state->dead) continue;
-      resumeRoutine(t.state);
-    }
-  };
-  // A wait registered during this phase (due <= now) would otherwise resume in the same
-  // frame; WaitForSeconds resumes at the earliest in the next frame, so snapshot the
-  // sequence counter and leave later entries alone.
+  // Timed waits that are due and were registered before this phase began: a wait
+  // registered during it (due <= now) resumes in the next frame at the earliest, so the
+  // sequence counter is snapshot and later entries are left alone.
   uint64_t seqLimit = timerSeq_;
   auto runHeapLimited = [&](std::vector<Timer>& heap, double now) {
     std::vector<Timer> later;
@@ -579,7 +569,6 @@ void Engine::runRoutines() {
     }
     for (auto& t : later) pushTimer(heap, t);
   };
-  (void)runHeap;
   runHeapLimited(scaledTimers_, time_);
   runHeapLimited(realTimers_, realtime_);
 

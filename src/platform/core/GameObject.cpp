@@ -269,24 +269,19 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
     if (auto* c = dynamic_cast<Component*>(to)) Registry::get().remapReferences(*c, map);
   GameObject* raw = copy.get();
   Engine& e = Engine::get();
+  Scene* scene = parent ? parent->scene_ : e.activeScene();
   if (parent) {
     copy->parent_ = parent;
     parent->children_.push_back(copy);
-    std::function<void(GameObject&)> setWorld = [&](GameObject& g) {
-      g.scene_ = parent->scene_;
-      g.inWorld_ = true;
-      for (auto& ch : g.children_) setWorld(*ch);
-    };
-    setWorld(*raw);
   } else {
-    e.activeScene()->roots.push_back(copy);
-    std::function<void(GameObject&)> setWorld = [&](GameObject& g) {
-      g.scene_ = e.activeScene();
-      g.inWorld_ = true;
-      for (auto& ch : g.children_) setWorld(*ch);
-    };
-    setWorld(*raw);
+    scene->roots.push_back(copy);
   }
+  std::function<void(GameObject&)> setWorld = [&](GameObject& g) {
+    g.scene_ = scene;
+    g.inWorld_ = true;
+    for (auto& ch : g.children_) setWorld(*ch);
+  };
+  setWorld(*raw);
   std::function<void(GameObject&)> created = [&](GameObject& g) {
     for (auto& c : g.components_) {
       if (auto& hook = e.createHook()) hook(*c);
