@@ -20,6 +20,25 @@ void centered(ImDrawList& dl, ImFont& font, float size, ImVec2 c, ImU32 color, c
 
 bool AdsOverlay::coversScreen() const { return ads::SimulatedAdNetwork::get().fullScreenOnScreen() != 0; }
 
+namespace {
+// Centre of the full-screen ad's close mark; its radius is 22 units of a 720-high window.
+ImVec2 closeMark(int width, int height) {
+  float s = height / 720.0f;
+  return {width - 40 * s, 40 * s};
+}
+}  // namespace
+
+bool AdsOverlay::press(float x, float y, int width, int height) const {
+  auto& net = ads::SimulatedAdNetwork::get();
+  uint64_t id = net.fullScreenOnScreen();
+  if (!id) return false;
+  double now = Engine::get().realtimeSinceStartup();
+  ImVec2 c = closeMark(width, height);
+  float r = 22 * (height / 720.0f), dx = x - c.x, dy = y - c.y;
+  if (id == shownId_ && now - shownAt_ >= 2.0 && dx * dx + dy * dy <= r * r) net.closeFullScreen();
+  return true;
+}
+
 void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
   auto& net = ads::SimulatedAdNetwork::get();
   float unit = static_cast<float>(width) / std::max(1, net.settings().screenWidth);
@@ -78,7 +97,7 @@ void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
   std::snprintf(buf, sizeof buf, "closes in %.1f s", std::max(0.0, left));
   centered(dl, font, 24 * s, {width / 2.0f, height * 0.62f}, rgba(0.7f, 0.7f, 0.8f), buf);
   if (now - shownAt_ >= 2.0) {  // the close mark appears after two seconds
-    ImVec2 c{width - 40 * s, 40 * s};
+    ImVec2 c = closeMark(width, height);
     dl.AddCircleFilled(c, 22 * s, rgba(1, 1, 1, 0.9f));
     centered(dl, font, 28 * s, c, rgba(0.1f, 0.1f, 0.1f), "X");
   }

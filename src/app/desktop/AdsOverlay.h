@@ -11,6 +11,9 @@ class AdsOverlay {
   void draw(ImDrawList& dl, ImFont& font, int width, int height);
   // A full-screen ad takes every press while it is on screen.
   bool coversScreen() const;
+  // A press at (x, y) while a full-screen ad covers the window: on its close mark (shown
+  // after two seconds) it closes the ad. Returns whether the ad took the press.
+  bool press(float x, float y, int width, int height) const;
 
  private:
   unsigned long long shownId_ = 0;

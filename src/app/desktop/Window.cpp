@@ -278,7 +278,7 @@ bool GameWindow::handle(const SDL_Event& e) {
       float y = e.type == SDL_FINGERDOWN ? e.tfinger.y * h : e.button.y * ky;
       m.mouseDown = true;
       m.lastMouseX = x;
-      if (m.ads.coversScreen()) return true;  // the ad takes the press
+      if (m.ads.press(x, y, w, h)) return true;  // the ad takes the press; its mark closes it
       if (m.widgets.press(x, y)) return true;
       if (m.input.pointerOnControls(x, y, w, h)) {
         m.onControls = true;

@@ -247,7 +247,9 @@ void SimulatedAdNetwork::showFullScreen(SimulatedFullScreenAd& ad, std::function
     note("impression", self->format_, self->unitId_, self->id_);
     if (self->onImpressionRecorded) self->onImpressionRecorded();
     Engine::get().sendFocus(false);  // the ad covers the app
-    deliverAt(now() + settings_.duration, [this, self, onEarned] {
+    closeOnScreen_ = [this, self, onEarned] {
+      if (onScreen_ != self->id_) return;  // closed already (by the player or by itself)
+      closeOnScreen_ = nullptr;
       bool rewarded = self->format_ == AdFormat::Rewarded || self->format_ == AdFormat::RewardedInterstitial;
       if (rewarded && onEarned) {
         note("reward", self->format_, self->unitId_, self->id_);
@@ -257,8 +259,13 @@ void SimulatedAdNetwork::showFullScreen(SimulatedFullScreenAd& ad, std::function
       note("closed", self->format_, self->unitId_, self->id_);
       if (self->onFullScreenContentClosed) self->onFullScreenContentClosed();
       Engine::get().sendFocus(true);
-    });
+    };
+    deliverAt(now() + settings_.duration, closeOnScreen_);
   });
+}
+
+void SimulatedAdNetwork::closeFullScreen() {
+  if (onScreen_ && closeOnScreen_) deliverSoon(closeOnScreen_);
 }
 
 }  // namespace ads

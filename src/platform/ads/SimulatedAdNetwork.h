@@ -80,6 +80,9 @@ class SimulatedAdNetwork : public AdSdk {
   bool eventsOnMainThread() const { return eventsOnMainThread_; }
   // The full-screen ad on screen now (0: none) and its format.
   uint64_t fullScreenOnScreen() const { return onScreen_; }
+  // The player closes the full-screen ad on screen before it closes by itself: its
+  // closed event (and the focus coming back) follow in the next service step.
+  void closeFullScreen();
   AdFormat fullScreenFormat() const { return onScreenFormat_; }
 
  private:
@@ -100,6 +103,7 @@ class SimulatedAdNetwork : public AdSdk {
   uint64_t session_ = 1;  // answers of an earlier session are dropped
   uint64_t nextId_ = 1;
   uint64_t onScreen_ = 0;
+  std::function<void()> closeOnScreen_;  // closes the ad on screen, once
   AdFormat onScreenFormat_ = AdFormat::Interstitial;
   bool eventsOnMainThread_ = false;
 };

@@ -101,6 +101,31 @@ TEST_F(NetworkTest, ShownAdRecordsImpressionTakesFocusThenClosesAndGivesItBack) 
   EXPECT_EQ(net().fullScreenOnScreen(), 0u);
 }
 
+// The player's close (the window's close mark) ends the ad early, once: closed event,
+// then the focus back, in the next service step; the timed close later does nothing.
+TEST_F(NetworkTest, PlayerClosesTheAdEarlyOnce) {
+  GameObject::Create("App")->AddComponent<Recorder>()->label = "app";
+  frames(1);
+  auto ad = loadOne(AdFormat::Interstitial);
+  ASSERT_TRUE(ad);
+  auto& j = Recorder::journal();
+  int closed = 0;
+  ad->onFullScreenContentClosed = [&] { ++closed; j.push_back("closed"); };
+  ad->show(nullptr);
+  frames(30);
+  j.clear();
+  net().closeFullScreen();
+  frames(1);
+  std::vector<std::string> e;
+  for (auto& x : j)
+    if (x != "app.Update") e.push_back(x);
+  EXPECT_EQ(e, (std::vector<std::string>{"closed", "app.Focus(true)"}));
+  EXPECT_EQ(net().fullScreenOnScreen(), 0u);
+  net().closeFullScreen();  // nothing on screen: nothing happens
+  frames(150);
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(NetworkTest, RefusedShowsRaiseTheFailedEventAndAreNotCounted) {
   struct Case {
     const char* what;
