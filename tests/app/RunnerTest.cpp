@@ -1,6 +1,8 @@
 // The scenario runner, end to end: scenario files run through the real truckgame binary
 // against the fixture scenes in tests/app/fixtures/scenes (engine components only).
 #include <gtest/gtest.h>
+
+#include "support/RunCommand.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out;  // stdout and stderr, merged in order
-};
+using Result = CommandResult;
 
 class RunnerTest : public ::testing::Test {
  protected:
@@ -36,15 +35,7 @@ class RunnerTest : public ::testing::Test {
   Result run(const std::vector<std::string>& files, const std::string& extra = "--quiet") {
     std::string cmd = std::string(TRUCKGAME_BIN) + " --scenes " + TRUCK_SOURCE_DIR "/tests/app/fixtures/scenes " + extra;
     for (auto& f : files) cmd += " " + f;
-    cmd += " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return runCommand(cmd);
   }
   Result runText(const std::string& text, const std::string& extra = "--quiet") {
     return run({write("t.scn", text)}, extra);

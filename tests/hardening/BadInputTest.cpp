@@ -1,6 +1,8 @@
 // Every input boundary with malformed input: scene files, scenario files, the command line
 // and the store file. Each case gives one clear message and leaves nothing half-done.
 #include <gtest/gtest.h>
+
+#include "support/RunCommand.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,22 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
+using RunResult = CommandResult;
 
 RunResult runTruckgame(const std::string& args, const std::string& cwd) {
-  std::string cmd = "cd '" + cwd + "' && '" TRUCKGAME_BIN "' " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return runCommand("cd '" + cwd + "' && '" TRUCKGAME_BIN "' " + args);
 }
 
 void writeFile(const fs::path& p, const std::string& bytes) {
@@ -83,10 +73,10 @@ class BadInputTest : public ::testing::Test {
       fs::create_directories(dir);
       std::string args = c.setup(dir);
       RunResult r = runTruckgame(args, dir.string());
-      EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ":\n" << r.output;
-      EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << ": expected \"" << c.message << "\" in:\n"
-                                                              << r.output;
-      EXPECT_EQ(r.output.find("Segmentation"), std::string::npos) << c.name;
+      EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ":\n" << r.out;
+      EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << ": expected \"" << c.message << "\" in:\n"
+                                                              << r.out;
+      EXPECT_EQ(r.out.find("Segmentation"), std::string::npos) << c.name;
       if (c.after) c.after(dir);
     }
   }
@@ -190,8 +180,8 @@ TEST_F(BadInputTest, StoreDirectoryWithoutWritePermission) {
   fs::create_directories(dir / "data");
   fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec);
   RunResult r = runTruckgame("--scenes scenes --data-dir data t.scn", dir.string());
-  EXPECT_NE(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("data"), std::string::npos) << r.output;
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("data"), std::string::npos) << r.out;
   fs::permissions(dir / "data", fs::perms::owner_all);
 }
 

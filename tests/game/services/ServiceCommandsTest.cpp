@@ -7,18 +7,12 @@
 #include <fstream>
 
 #include "platform/analytics/TempDir.h"
+#include "support/RunCommand.h"
 
 namespace {
 
 std::string run(const std::string& args) {
-  std::string cmd = std::string("cd ") + TRUCK_SOURCE_DIR + " && " + TRUCKGAME_BIN + " " + args + " 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
+  return runCommand(std::string("cd ") + TRUCK_SOURCE_DIR + " && " + TRUCKGAME_BIN + " " + args).out;
 }
 
 std::string runScenario(const TempDir& dir, const std::string& text, const std::string& options = "") {

@@ -1,6 +1,8 @@
 // The physics scenario commands, end to end through the truckgame binary on a fixture
 // scene (engine components only).
 #include <gtest/gtest.h>
+
+#include "support/RunCommand.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -9,23 +11,11 @@
 
 namespace {
 
-struct Played {
-  int exitCode = -1;
-  std::string out;
-};
+using Played = CommandResult;
 
 Played play(const std::string& scenario) {
   std::string dir = std::string(TRUCK_SOURCE_DIR) + "/tests/platform/vehicle/fixtures";
-  std::string cmd = std::string(TRUCKGAME_BIN) + " --scenes " + dir + "/scenes --quiet " + dir + "/" + scenario + " 2>&1";
-  Played r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return runCommand(std::string(TRUCKGAME_BIN) + " --scenes " + dir + "/scenes --quiet " + dir + "/" + scenario);
 }
 
 TEST(PhysicsScenarioCommands, DriveWalkTeleportAndSpeedChecksPass) {
