@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +19,9 @@ void centered(ImDrawList& dl, ImFont& font, float size, ImVec2 c, ImU32 color, c
 }
 }  // namespace
 
-bool AdsOverlay::coversScreen() const { return ads::SimulatedAdNetwork::get().fullScreenOnScreen() != 0; }
+bool AdsOverlay::coversScreen() const {
+  return ads::SimulatedAdNetwork::get().fullScreenOnScreen() != 0 || ads::SimulatedConsent::get().formPending();
+}
 
 namespace {
 // Centre of the full-screen ad's close mark; its radius is 22 units of a 720-high window.
@@ -26,9 +29,23 @@ ImVec2 closeMark(int width, int height) {
   float s = height / 720.0f;
   return {width - 40 * s, 40 * s};
 }
+// Centre of the consent form's accept (left) or decline (right) button, 220x64 units.
+ImVec2 formButton(int width, int height, bool accept) {
+  float s = height / 720.0f;
+  return {width / 2.0f + (accept ? -130 : 130) * s, height / 2.0f + 80 * s};
+}
 }  // namespace
 
 bool AdsOverlay::press(float x, float y, int width, int height) const {
+  auto& consent = ads::SimulatedConsent::get();
+  if (consent.formPending()) {
+    float s = height / 720.0f;
+    for (bool accept : {true, false}) {
+      ImVec2 c = formButton(width, height, accept);
+      if (std::abs(x - c.x) <= 110 * s && std::abs(y - c.y) <= 32 * s) consent.answerForm(accept);
+    }
+    return true;
+  }
   auto& net = ads::SimulatedAdNetwork::get();
   uint64_t id = net.fullScreenOnScreen();
   if (!id) return false;
@@ -70,12 +87,29 @@ void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
     formsSeen_ = consent.formsShown();
     formAt_ = now;
   }
+  if (consent.formPending()) {  // the form waits for the player's answer
+    float s = height / 720.0f;
+    dl.AddRectFilled({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, rgba(0, 0, 0, 0.6f));
+    ImVec2 a{width / 2.0f - 320 * s, height / 2.0f - 150 * s}, z{width / 2.0f + 320 * s, height / 2.0f + 150 * s};
+    dl.AddRectFilled(a, z, rgba(1, 1, 1, 0.97f), 10 * s);
+    centered(dl, font, 26 * s, {width / 2.0f, a.y + 60 * s}, rgba(0.15f, 0.15f, 0.2f), "Consent form (test network)");
+    centered(dl, font, 18 * s, {width / 2.0f, a.y + 110 * s}, rgba(0.3f, 0.3f, 0.35f),
+             "May this game show ads chosen for you?");
+    for (int i = 0; i < 2; ++i) {
+      ImVec2 c = formButton(width, height, i == 0);
+      dl.AddRectFilled({c.x - 110 * s, c.y - 32 * s}, {c.x + 110 * s, c.y + 32 * s},
+                       i == 0 ? rgba(0.2f, 0.55f, 0.3f) : rgba(0.55f, 0.55f, 0.6f), 8 * s);
+      centered(dl, font, 24 * s, c, rgba(1, 1, 1), i == 0 ? "Accept" : "Decline");
+    }
+    return;
+  }
   if (formAt_ >= 0 && now - formAt_ < 3 && now >= formAt_) {
     float s = height / 720.0f;
     ImVec2 a{width / 2.0f - 300 * s, 60 * s}, z{width / 2.0f + 300 * s, 140 * s};
     dl.AddRectFilled(a, z, rgba(1, 1, 1, 0.95f), 8 * s);
     centered(dl, font, 20 * s, {width / 2.0f, (a.y + z.y) / 2}, rgba(0.15f, 0.15f, 0.2f),
-             "Consent form (test network): accepted");
+             consent.lastAnswerAccepted() ? "Consent form (test network): accepted"
+                                          : "Consent form (test network): declined");
   }
 
   uint64_t id = net.fullScreenOnScreen();

@@ -16,6 +16,7 @@
 #include "app/ScenarioApi.h"
 #include "app/desktop/Window.h"
 #include "app/scenario/Script.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -100,6 +101,11 @@ std::string startGame(const Options& o) {
   GameOptions g{o.dataDir.empty() ? Store::defaultDataDir() : o.dataDir, GameApp::findBaseDir(), o.seed};
   GameApp::configureEngine(g);
   if (std::string err = GameApp::openPlayServices(g.dataDir); !err.empty()) return err;
+  // In the window the consent form asks the player (once per install, then remembered).
+  if (o.mode == Options::Mode::Play) {
+    ads::SimulatedConsent::get().settings().required = true;
+    ads::SimulatedConsent::get().settings().playerAnswers = true;
+  }
   return Engine::get().loadSceneNow(o.scene);
 }
 

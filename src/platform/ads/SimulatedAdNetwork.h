@@ -115,6 +115,9 @@ struct ConsentSettings {
   bool canRequest = true;
   bool required = false;
   std::optional<std::string> updateError, formError;
+  // The form waits for the player's answer (answerForm) instead of being accepted at once:
+  // the desktop window shows it with accept and decline.
+  bool playerAnswers = false;
 };
 
 class SimulatedConsent : public ConsentSdk {
@@ -134,6 +137,12 @@ class SimulatedConsent : public ConsentSdk {
   void reset() override;
 
   int formsShown() const { return formsShown_; }
+  // A form on screen, waiting for the player (only with playerAnswers).
+  bool formPending() const { return static_cast<bool>(pendingForm_); }
+  // The player's answer: either way an answer is recorded and the form closes; a decline
+  // leaves ads unpersonalised, which this network does not distinguish.
+  void answerForm(bool accepted);
+  bool lastAnswerAccepted() const { return lastAccepted_; }
   int updates() const { return updates_; }
   static std::string fileName() { return "consent.txt"; }
 
@@ -147,6 +156,8 @@ class SimulatedConsent : public ConsentSdk {
   std::string dir_;
   int formsShown_ = 0, updates_ = 0;
   uint64_t session_ = 1;
+  FormCallback pendingForm_;
+  bool lastAccepted_ = true;
 };
 
 }  // namespace ads

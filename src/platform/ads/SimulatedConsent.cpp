@@ -27,6 +27,8 @@ void SimulatedConsent::resetAll() {
   status_ = ConsentStatus::Unknown;
   dir_.clear();
   formsShown_ = updates_ = 0;
+  pendingForm_ = nullptr;
+  lastAccepted_ = true;
   ++session_;
 }
 
@@ -102,9 +104,23 @@ bool SimulatedConsent::canRequestAds() const {
 void SimulatedConsent::loadAndShowConsentFormIfRequired(FormCallback done) {
   if (settings_.formError) return answer(std::move(done), settings_.formError);
   if (settings_.required && status_ != ConsentStatus::Obtained) {
-    ++formsShown_;  // the form is answered at once, and accepted
-    setStatus(ConsentStatus::Obtained);
+    ++formsShown_;
+    if (settings_.playerAnswers) {
+      pendingForm_ = std::move(done);
+      return;
+    }
+    setStatus(ConsentStatus::Obtained);  // the form is answered at once, and accepted
   }
+  answer(std::move(done), std::nullopt);
+}
+
+void SimulatedConsent::answerForm(bool accepted) {
+  if (!pendingForm_) return;
+  FormCallback done = std::move(pendingForm_);
+  pendingForm_ = nullptr;
+  lastAccepted_ = accepted;
+  Debug::Log(accepted ? "AdNetwork consent form: accepted" : "AdNetwork consent form: declined");
+  setStatus(ConsentStatus::Obtained);
   answer(std::move(done), std::nullopt);
 }
 

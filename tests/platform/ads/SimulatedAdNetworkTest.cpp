@@ -254,6 +254,30 @@ TEST_F(ConsentTest, ConsentGivenThroughTheFormIsRememberedByTheNextLaunch) {
   EXPECT_FALSE(c.canRequestAds());
 }
 
+// With the player answering (the window), the form waits: nothing goes on until the
+// answer, and either answer is recorded and remembered.
+TEST_F(ConsentTest, FormWaitsForThePlayersAnswer) {
+  for (bool accept : {true, false}) {
+    auto& c = SimulatedConsent::get();
+    c.resetAll();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.settings().required = true;
+    c.settings().playerAnswers = true;
+    c.open(dir.string());
+    EXPECT_EQ(gather(), "unanswered") << accept;
+    EXPECT_TRUE(c.formPending());
+    frames(60);
+    EXPECT_TRUE(c.formPending());
+    c.answerForm(accept);
+    EXPECT_FALSE(c.formPending());
+    EXPECT_EQ(c.consentStatus(), ConsentStatus::Obtained);
+    EXPECT_EQ(c.lastAnswerAccepted(), accept);
+    c.open(dir.string());  // a new launch asks no more
+    EXPECT_TRUE(c.canRequestAds());
+  }
+}
+
 TEST_F(ConsentTest, ErrorsAnswerWithTheirMessageAndCanRequestStillDecides) {
   auto& c = SimulatedConsent::get();
   c.settings().updateError = "offline";
