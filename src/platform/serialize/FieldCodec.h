@@ -25,17 +25,15 @@ std::string componentTypeName(const std::type_info& t);
 template <class T, class = void>
 struct FieldCodec;
 
-// Shared defaults for non-reference kinds.
+// Shared defaults for kinds that hold no references.
 struct PlainCodec {
-  static int refCount(...) { return -1; }
+  template <class X> static int refCount(X&) { return -1; }
   template <class X> static Object* refAt(X&, int) { return nullptr; }
   template <class X> static void remap(X&, const RefMap&) {}
 };
 
 template <>
 struct FieldCodec<bool> : PlainCodec {
-  using PlainCodec::refAt, PlainCodec::remap;
-  static int refCount(bool&) { return -1; }
   static std::string typeText() { return "bool"; }
   static std::string load(bool& f, const Data& d, LoadContext&) {
     if (!d.isBool()) return codec_detail::expected("true or false", d);
@@ -51,8 +49,6 @@ struct FieldCodec<bool> : PlainCodec {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCodec {
-  using PlainCodec::refAt, PlainCodec::remap;
-  static int refCount(T&) { return -1; }
   static std::string typeText() { return "int"; }
   static std::string load(T& f, const Data& d, LoadContext&) {
     if (!d.isInt()) return codec_detail::expected("an integer", d);
@@ -68,8 +64,6 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec {
-  using PlainCodec::refAt, PlainCodec::remap;
-  static int refCount(T&) { return -1; }
   static std::string typeText() { return "float"; }
   static std::string load(T& f, const Data& d, LoadContext&) {
     if (!d.isNumber()) return codec_detail::expected("a number", d);
@@ -90,8 +84,6 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec
 
 template <>
 struct FieldCodec<std::string> : PlainCodec {
-  using PlainCodec::refAt, PlainCodec::remap;
-  static int refCount(std::string&) { return -1; }
   static std::string typeText() { return "string"; }
   static std::string load(std::string& f, const Data& d, LoadContext&) {
     if (!d.isString()) return codec_detail::expected("a string", d);
@@ -107,8 +99,6 @@ struct FieldCodec<std::string> : PlainCodec {
 
 template <>
 struct FieldCodec<Vector3> : PlainCodec {
-  using PlainCodec::refAt, PlainCodec::remap;
-  static int refCount(Vector3&) { return -1; }
   static std::string typeText() { return "vector3"; }
   static std::string load(Vector3& f, const Data& d, LoadContext&) { return codec_detail::loadVector(&f.x, 3, d); }
   static std::optional<Value> toValue(const Vector3&) { return std::nullopt; }
@@ -117,8 +107,6 @@ struct FieldCodec<Vector3> : PlainCodec {
 
 template <>
 struct FieldCodec<Vector2> : PlainCodec {
-  using PlainCodec::refAt, PlainCodec::remap;
-  static int refCount(Vector2&) { return -1; }
   static std::string typeText() { return "vector2"; }
   static std::string load(Vector2& f, const Data& d, LoadContext&) { return codec_detail::loadVector(&f.x, 2, d); }
   static std::optional<Value> toValue(const Vector2&) { return std::nullopt; }
@@ -127,8 +115,6 @@ struct FieldCodec<Vector2> : PlainCodec {
 
 template <>
 struct FieldCodec<Color> : PlainCodec {
-  using PlainCodec::refAt, PlainCodec::remap;
-  static int refCount(Color&) { return -1; }
   static std::string typeText() { return "colour"; }
   static std::string load(Color& f, const Data& d, LoadContext&) {
     if (d.isArray() && d.array().size() == 3) {
@@ -144,8 +130,6 @@ struct FieldCodec<Color> : PlainCodec {
 // Enumerations load and compare by their registered names.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCodec {
-  using PlainCodec::refAt, PlainCodec::remap;
-  static int refCount(E&) { return -1; }
   static std::string typeText() { return "enumeration"; }
   static std::string load(E& f, const Data& d, LoadContext&) {
     if (d.isInt()) { f = static_cast<E>(d.asInt()); return ""; }
