@@ -370,12 +370,7 @@ std::vector<GameObject*> Engine::allRoots() const {
 void Engine::adoptRoot(std::shared_ptr<GameObject> go, Scene& scene) {
   GameObject* raw = go.get();
   scene.roots.push_back(std::move(go));
-  std::function<void(GameObject&)> setScene = [&](GameObject& g) {
-    g.scene_ = &scene;
-    g.inWorld_ = true;
-    for (auto& ch : g.children_) setScene(*ch);
-  };
-  setScene(*raw);
+  raw->assignScene(&scene, true);
   raw->propagateActive(true);
 }
 
@@ -405,14 +400,7 @@ void Engine::switchToScene(int /*buildIndex*/, std::unique_ptr<Scene> loaded) {
   active_ = std::move(loaded);
   // Objects are created first; then Awake and OnEnable run in file order.
   auto roots = active_->roots;
-  for (auto& r : roots) {
-    std::function<void(GameObject&)> setScene = [&](GameObject& g) {
-      g.scene_ = active_.get();
-      g.inWorld_ = true;
-      for (auto& ch : g.children_) setScene(*ch);
-    };
-    setScene(*r);
-  }
+  for (auto& r : roots) r->assignScene(active_.get(), true);
   for (auto& r : roots)
     if (!r->isDestroyed() && r->inWorld_) r->propagateActive(true);
 }

@@ -196,6 +196,12 @@ void GameObject::setParent(GameObject* newParent) {
 
 Scene* GameObject::scene() const { return scene_; }
 
+void GameObject::assignScene(Scene* scene, bool inWorld) {
+  scene_ = scene;
+  inWorld_ = inWorld;
+  for (auto& ch : children_) ch->assignScene(scene, inWorld);
+}
+
 std::string GameObject::path() const {
   std::string p = "/" + name_;
   for (GameObject* g = parent_; g; g = g->parent_) p = "/" + g->name_ + p;
@@ -214,11 +220,7 @@ void GameObject::DontDestroyOnLoad() {
     l.erase(std::remove(l.begin(), l.end(), self), l.end());
   }
   keep.roots.push_back(self);
-  std::function<void(GameObject&)> setScene = [&](GameObject& g) {
-    g.scene_ = &keep;
-    for (auto& ch : g.children_) setScene(*ch);
-  };
-  setScene(*root);
+  root->assignScene(&keep, root->inWorld_);
 }
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
@@ -276,12 +278,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
   } else {
     scene->roots.push_back(copy);
   }
-  std::function<void(GameObject&)> setWorld = [&](GameObject& g) {
-    g.scene_ = scene;
-    g.inWorld_ = true;
-    for (auto& ch : g.children_) setWorld(*ch);
-  };
-  setWorld(*raw);
+  raw->assignScene(scene, true);
   std::function<void(GameObject&)> created = [&](GameObject& g) {
     for (auto& c : g.components_) {
       if (auto& hook = e.createHook()) hook(*c);

@@ -135,6 +135,9 @@ class GameObject : public Object {
   friend class SceneLoader;
   friend class Transform;
   void propagateActive(bool parentActive);
+  // Places this object and everything below it in a scene (no hooks run); inWorld marks
+  // it as belonging to a loaded scene.
+  void assignScene(Scene* scene, bool inWorld);
   void attachTransform(std::shared_ptr<Transform> t);
 
   std::string name_;
