@@ -4,6 +4,7 @@
 // one are drawn from their colliders (see the renderer).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/MeshData.h"
 
 enum class PrimitiveMesh { Box, Cylinder, Sphere, Plane };
 
@@ -15,4 +16,5 @@ class MeshRenderer : public Component {
   Vector3 size = Vector3::one();  // full extents; cylinders stand along y
   Vector3 center;
   bool enabled = true;
+  std::shared_ptr<const MeshData> meshData;  // geometry built in code; drawn instead of `mesh` when set
 };
