@@ -11,4 +11,5 @@ void AdsCalling::OnDisable() {
   if (AdsManager* ads = AdsManager::instance.get()) ads->HideAdMobRectangleBannerBottomLeft();
 }
 
-static const TypeRegistration<AdsCalling> reg("AdsCalling", [](auto&) {});
+void AdsCalling::Register(TypeBuilder<AdsCalling>&) {}
+static const TypeRegistration<AdsCalling> reg("AdsCalling");

@@ -4,6 +4,7 @@
 
 class AdsCalling : public Behaviour {
  public:
+  static void Register(TypeBuilder<AdsCalling>& t);
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -4,10 +4,11 @@ namespace {
 constexpr float kStopAfterSeconds = 2.5f;
 }
 
-static const TypeRegistration<Animatorcontroller> reg("Animatorcontroller", [](auto& t) {
+void Animatorcontroller::Register(TypeBuilder<Animatorcontroller>& t) {
   t.field("animator", &Animatorcontroller::animator);
   t.method("DisableAnimator", &Animatorcontroller::DisableAnimator);
-});
+}
+static const TypeRegistration<Animatorcontroller> reg("Animatorcontroller");
 
 void Animatorcontroller::Start() { Invoke("DisableAnimator", kStopAfterSeconds); }
 

@@ -4,6 +4,7 @@
 
 class Animatorcontroller : public Behaviour {
  public:
+  static void Register(TypeBuilder<Animatorcontroller>& t);
   Ref<Animator> animator;
 
   void Start() override;

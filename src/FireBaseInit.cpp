@@ -29,4 +29,7 @@ void FireBaseInit::OnDependenciesChecked(const Ref<Text>& txt, const DependencyT
   }
 }
 
-static const TypeRegistration<FireBaseInit> reg("FireBaseInit", [](auto& t) { t.field("txt", &FireBaseInit::txt); });
+void FireBaseInit::Register(TypeBuilder<FireBaseInit>& t) {
+  t.field("txt", &FireBaseInit::txt);
+}
+static const TypeRegistration<FireBaseInit> reg("FireBaseInit");

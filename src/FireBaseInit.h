@@ -6,6 +6,7 @@ struct DependencyTask;
 
 class FireBaseInit : public Behaviour {
  public:
+  static void Register(TypeBuilder<FireBaseInit>& t);
   Ref<Text> txt;  // shows "Succeeded" or "Failed"
   void Start() override;
 

@@ -33,9 +33,10 @@ void GameEvents::LogAdImpression(std::string adType, std::string adNetwork, std:
 
 void GameEvents::LodCrashes(std::string message) { AnalyticsService::get().crashReporter().log(message); }
 
-static const TypeRegistration<GameEvents> reg("GameEvents", [](auto& t) {
+void GameEvents::Register(TypeBuilder<GameEvents>& t) {
   t.staticField("instance", &GameEvents::instance);
   t.method("LogPanelOpenEvent", &GameEvents::LogPanelOpenEvent);
   t.method("LogLevel", &GameEvents::LogLevel);
   t.method("LodCrashes", &GameEvents::LodCrashes);
-});
+}
+static const TypeRegistration<GameEvents> reg("GameEvents");

@@ -8,6 +8,7 @@
 
 class GameEvents : public Behaviour {
  public:
+  static void Register(TypeBuilder<GameEvents>& t);
   static Ref<GameEvents> instance;  // the logger created last
   void Awake() override;
   // "player_unlock"; note that "player_level" carries currentTruck.

@@ -314,7 +314,7 @@ void GameManager::setTruckFrozen(bool frozen) const {
   if (auto* body = truck ? truck->GetComponent<Rigidbody>() : nullptr) body->setKinematic(frozen);
 }
 
-static const TypeRegistration<GameManager> reg("GameManager", [](auto& t) {
+void GameManager::Register(TypeBuilder<GameManager>& t) {
   t.staticField("_INSTGAMEMANGER", &GameManager::_INSTGAMEMANGER);
   t.field("LEVLES_ALL", &GameManager::LEVLES_ALL);
   t.field("CARS_ALL", &GameManager::CARS_ALL);
@@ -372,4 +372,5 @@ static const TypeRegistration<GameManager> reg("GameManager", [](auto& t) {
   t.method("indileft", &GameManager::indileft);
   t.method("indiright", &GameManager::indiright);
   t.method("indiboth", &GameManager::indiboth);
-});
+}
+static const TypeRegistration<GameManager> reg("GameManager");

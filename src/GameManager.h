@@ -9,6 +9,7 @@
 
 class GameManager : public Behaviour {
  public:
+  static void Register(TypeBuilder<GameManager>& t);
   // The live controller; triggers, level scripts and the typewriter reach it through this.
   static Ref<GameManager> _INSTGAMEMANGER;
 

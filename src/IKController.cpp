@@ -21,8 +21,9 @@ void IKController::OnAnimatorIK() {
   }
 }
 
-static const TypeRegistration<IKController> reg("IKController", [](auto& t) {
+void IKController::Register(TypeBuilder<IKController>& t) {
   t.field("LeftHand", &IKController::LeftHand);
   t.field("RightHand", &IKController::RightHand);
   t.field("Head", &IKController::Head);
-});
+}
+static const TypeRegistration<IKController> reg("IKController");

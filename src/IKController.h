@@ -5,6 +5,7 @@
 
 class IKController : public Behaviour {
  public:
+  static void Register(TypeBuilder<IKController>& t);
   Ref<Transform> LeftHand;
   Ref<Transform> RightHand;
   Ref<Transform> Head;

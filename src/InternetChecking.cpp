@@ -32,9 +32,10 @@ Routine InternetChecking::LoadSceneAsync(int sceneName) {
   }
 }
 
-static const TypeRegistration<InternetChecking> reg("InternetChecking", [](auto& t) {
+void InternetChecking::Register(TypeBuilder<InternetChecking>& t) {
   t.field("_internetPanel", &InternetChecking::_internetPanel);
   t.field("percentageText", &InternetChecking::percentageText);
   t.field("loadingBar", &InternetChecking::loadingBar);
   t.staticField("Instance", &InternetChecking::Instance);
-});
+}
+static const TypeRegistration<InternetChecking> reg("InternetChecking");

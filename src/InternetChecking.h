@@ -5,6 +5,7 @@
 
 class InternetChecking : public Behaviour {
  public:
+  static void Register(TypeBuilder<InternetChecking>& t);
   Ref<GameObject> _internetPanel;
   Ref<Text> percentageText;
   Ref<Image> loadingBar;

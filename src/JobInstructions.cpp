@@ -6,7 +6,7 @@
 
 Ref<JobInstructions> JobInstructions::_jobInstructions;
 
-static const TypeRegistration<JobInstructions> reg("JobInstructions", [](auto& t) {
+void JobInstructions::Register(TypeBuilder<JobInstructions>& t) {
   t.field("textComponent", &JobInstructions::textComponent);
   t.field("delay", &JobInstructions::delay);
   t.field("pauseBetweenStrings", &JobInstructions::pauseBetweenStrings);
@@ -15,7 +15,8 @@ static const TypeRegistration<JobInstructions> reg("JobInstructions", [](auto& t
   t.field("audioSource", &JobInstructions::audioSource);
   t.staticField("_jobInstructions", &JobInstructions::_jobInstructions);
   t.method("StartTypingInstruction", &JobInstructions::StartTypingInstruction);
-});
+}
+static const TypeRegistration<JobInstructions> reg("JobInstructions");
 
 namespace {
 // Widget texts are UTF-8. A character unit typed alone may be half of a surrogate pair;

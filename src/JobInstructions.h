@@ -5,6 +5,7 @@
 
 class JobInstructions : public Behaviour {
  public:
+  static void Register(TypeBuilder<JobInstructions>& t);
   // The typewriter callers use; the latest one to wake up.
   static Ref<JobInstructions> _jobInstructions;
 

@@ -8,7 +8,7 @@ namespace {
 constexpr Placement kHandOver{-22.067f, {48.19831f, 29.3239f, -2089.023f}};
 }
 
-static const TypeRegistration<L2Script> reg("L2Script", [](auto& t) {
+void L2Script::Register(TypeBuilder<L2Script>& t) {
   t.field("fadin", &L2Script::fadin);
   t.field("joystcikoff", &L2Script::joystcikoff);
   t.field("rcccams", &L2Script::rcccams);
@@ -16,7 +16,8 @@ static const TypeRegistration<L2Script> reg("L2Script", [](auto& t) {
   t.field("dummytruck", &L2Script::dummytruck);
   t.field("movingLeft", &L2Script::movingLeft);
   t.field("cube", &L2Script::cube);
-});
+}
+static const TypeRegistration<L2Script> reg("L2Script");
 
 void L2Script::Start() {
   ShowDrivableTruck(false);

@@ -6,6 +6,7 @@
 
 class L2Script : public Behaviour {
  public:
+  static void Register(TypeBuilder<L2Script>& t);
   Ref<GameObject> fadin;
   Ref<GameObject> joystcikoff;
   Ref<GameObject> rcccams;

@@ -8,7 +8,7 @@ namespace {
 constexpr Placement kHandOver{-179.645f, {-106.9481f, 23.6021f, -2749.19f}};
 }
 
-static const TypeRegistration<L3levls> reg("L3levls", [](auto& t) {
+void L3levls::Register(TypeBuilder<L3levls>& t) {
   t.field("cam1", &L3levls::cam1);
   t.field("cam2", &L3levls::cam2);
   t.field("dummytruck", &L3levls::dummytruck);
@@ -17,7 +17,8 @@ static const TypeRegistration<L3levls> reg("L3levls", [](auto& t) {
   t.field("rccvas", &L3levls::rccvas);
   t.field("skipButton", &L3levls::skipButton);
   t.method("SkipCutScene", &L3levls::SkipCutScene);
-});
+}
+static const TypeRegistration<L3levls> reg("L3levls");
 
 void L3levls::Start() {
   StartCoroutine(l3delay());

@@ -6,6 +6,7 @@
 
 class L3levls : public Behaviour {
  public:
+  static void Register(TypeBuilder<L3levls>& t);
   Ref<GameObject> cam1;
   Ref<GameObject> cam2;
   std::vector<Ref<GameObject>> dummytruck;  // display trucks, by truck number

@@ -44,6 +44,7 @@ void Level_Unlocked3::Start() {
   }
 }
 
-static const TypeRegistration<Level_Unlocked3> reg("Level_Unlocked3", [](auto& t) {
+void Level_Unlocked3::Register(TypeBuilder<Level_Unlocked3>& t) {
   t.field("levelnums", &Level_Unlocked3::levelnums);
-});
+}
+static const TypeRegistration<Level_Unlocked3> reg("Level_Unlocked3");

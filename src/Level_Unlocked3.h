@@ -5,6 +5,7 @@
 
 class Level_Unlocked3 : public Behaviour {
  public:
+  static void Register(TypeBuilder<Level_Unlocked3>& t);
   int levelnums = 0;
   void Start() override;
 };

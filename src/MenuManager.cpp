@@ -579,7 +579,7 @@ void MenuManager::payReward() {
 }
 
 
-static const TypeRegistration<MenuManager> reg("MenuManager", [](auto& t) {
+void MenuManager::Register(TypeBuilder<MenuManager>& t) {
   t.staticField("LEVELSELECTION_NO", &MenuManager::LEVELSELECTION_NO);
   t.staticField("_INSTAMENU", &MenuManager::_INSTAMENU);
   t.staticField("selectedModeMirror", &MenuManager::selectedModeMirror);
@@ -661,4 +661,5 @@ static const TypeRegistration<MenuManager> reg("MenuManager", [](auto& t) {
   t.method("SkipCutScene", &MenuManager::SkipCutScene);
   t.method("CheckSessionExpiry", &MenuManager::CheckSessionExpiry);
   t.method("SessionExpired", &MenuManager::SessionExpired);
-});
+}
+static const TypeRegistration<MenuManager> reg("MenuManager");

@@ -8,6 +8,7 @@
 
 class MenuManager : public Behaviour {
  public:
+  static void Register(TypeBuilder<MenuManager>& t);
   // Process-wide, outliving the menu scene.
   static int LEVELSELECTION_NO;          // the level to play (start: 0)
   static Ref<MenuManager> _INSTAMENU;    // the latest menu controller

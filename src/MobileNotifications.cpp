@@ -61,6 +61,7 @@ std::string MobileNotifications::GetRandomMessage() {
   return notificationMessages[Random::Range(0, static_cast<int>(notificationMessages.size()))];
 }
 
-static const TypeRegistration<MobileNotifications> reg("MobileNotifications", [](auto& t) {
+void MobileNotifications::Register(TypeBuilder<MobileNotifications>& t) {
   t.field("notificationMessages", &MobileNotifications::notificationMessages);
-});
+}
+static const TypeRegistration<MobileNotifications> reg("MobileNotifications");

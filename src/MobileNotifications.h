@@ -9,6 +9,7 @@
 
 class MobileNotifications : public Behaviour {
  public:
+  static void Register(TypeBuilder<MobileNotifications>& t);
   MobileNotifications();
   std::vector<std::string> notificationMessages;  // the reminder texts
   static constexpr const char* ChannelId = "Channel_Id";

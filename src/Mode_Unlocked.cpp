@@ -8,4 +8,5 @@ void Mode_Unlocked::Start() {
   transform().GetChild(0)->gameObject().SetActive(PlayerPrefs::GetInt("LevelsUnlockeds") < 3);
 }
 
-static const TypeRegistration<Mode_Unlocked> reg("Mode_Unlocked", [](auto&) {});
+void Mode_Unlocked::Register(TypeBuilder<Mode_Unlocked>&) {}
+static const TypeRegistration<Mode_Unlocked> reg("Mode_Unlocked");

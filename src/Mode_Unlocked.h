@@ -4,5 +4,6 @@
 
 class Mode_Unlocked : public Behaviour {
  public:
+  static void Register(TypeBuilder<Mode_Unlocked>& t);
   void Start() override;
 };

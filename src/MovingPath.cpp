@@ -19,13 +19,14 @@ Quaternion lookAlong(Vector3 dir) {
 }
 }  // namespace
 
-static const TypeRegistration<MovingPath> reg("MovingPath", [](auto& t) {
+void MovingPath::Register(TypeBuilder<MovingPath>& t) {
   t.field("PathFollow", &MovingPath::PathFollow);
   t.field("currentWayPointID", &MovingPath::currentWayPointID);
   t.field("speed", &MovingPath::speed);
   t.field("reachDisance", &MovingPath::reachDisance);
   t.field("rotationSpeed", &MovingPath::rotationSpeed);
-});
+}
+static const TypeRegistration<MovingPath> reg("MovingPath");
 
 void MovingPath::Update() {
   walkingpath* path = PathFollow.get();

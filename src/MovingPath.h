@@ -5,6 +5,7 @@
 
 class MovingPath : public Behaviour {
  public:
+  static void Register(TypeBuilder<MovingPath>& t);
   Ref<walkingpath> PathFollow;
   // Index of the point being approached.
   int currentWayPointID = 0;

@@ -8,7 +8,7 @@ namespace {
 constexpr Placement kHandOver{132.917f, {169.95f, 19.56f, -2081.91f}};
 }
 
-static const TypeRegistration<NEWSSS> reg("NEWSSS", [](auto& t) {
+void NEWSSS::Register(TypeBuilder<NEWSSS>& t) {
   t.field("cam1", &NEWSSS::cam1);
   t.field("cam2", &NEWSSS::cam2);
   t.field("man", &NEWSSS::man);
@@ -22,7 +22,8 @@ static const TypeRegistration<NEWSSS> reg("NEWSSS", [](auto& t) {
   t.field("botleintruck3", &NEWSSS::botleintruck3);
   t.field("skipButton", &NEWSSS::skipButton);
   t.method("SkipCutScene", &NEWSSS::SkipCutScene);
-});
+}
+static const TypeRegistration<NEWSSS> reg("NEWSSS");
 
 void NEWSSS::Start() {
   StartCoroutine(jdkieike());

@@ -7,6 +7,7 @@
 
 class NEWSSS : public Behaviour {
  public:
+  static void Register(TypeBuilder<NEWSSS>& t);
   Ref<GameObject> cam1;
   Ref<GameObject> cam2;
   Ref<GameObject> man;

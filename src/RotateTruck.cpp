@@ -23,8 +23,9 @@ void RotateTruck::Update() {
   if (!isDragging) turn(autoRotateSpeed * dt);
 }
 
-static const TypeRegistration<RotateTruck> reg("RotateTruck", [](auto& t) {
+void RotateTruck::Register(TypeBuilder<RotateTruck>& t) {
   t.field("rotationSpeed", &RotateTruck::rotationSpeed);
   t.field("autoRotateSpeed", &RotateTruck::autoRotateSpeed);
   t.field("isDragging", &RotateTruck::isDragging);
-});
+}
+static const TypeRegistration<RotateTruck> reg("RotateTruck");

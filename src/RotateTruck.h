@@ -5,6 +5,7 @@
 
 class RotateTruck : public Behaviour {
  public:
+  static void Register(TypeBuilder<RotateTruck>& t);
   float rotationSpeed = 100;   // degrees per unit of horizontal drag per second
   float autoRotateSpeed = 20;  // idle turn, degrees per second
   bool isDragging = false;

@@ -7,9 +7,10 @@ void TutorialPanel::TutorialPanelOpen() {
     if (auto* g = r->get()) g->SetActive(true);
 }
 
-static const TypeRegistration<TutorialPanel> reg("TutorialPanel", [](auto& t) {
+void TutorialPanel::Register(TypeBuilder<TutorialPanel>& t) {
   t.field("_tutorialPanel", &TutorialPanel::_tutorialPanel);
   t.field("gasHand", &TutorialPanel::gasHand);
   t.field("gas", &TutorialPanel::gas);
   t.method("TutorialPanelOpen", &TutorialPanel::TutorialPanelOpen);
-});
+}
+static const TypeRegistration<TutorialPanel> reg("TutorialPanel");

@@ -5,6 +5,7 @@
 
 class TutorialPanel : public Behaviour {
  public:
+  static void Register(TypeBuilder<TutorialPanel>& t);
   Ref<GameObject> _tutorialPanel;
   Ref<GameObject> gasHand;
   Ref<GameObject> gas;

@@ -17,10 +17,11 @@ void camcontro::MoveToTarget() {
 
 void camcontro::ReturnToInitialPosition() { stepTowards(initialPosition); }
 
-static const TypeRegistration<camcontro> reg("camcontro", [](auto& t) {
+void camcontro::Register(TypeBuilder<camcontro>& t) {
   t.field("targetPoint", &camcontro::targetPoint);
   t.field("moveSpeed", &camcontro::moveSpeed);
   t.field("initialPosition", &camcontro::initialPosition);
   t.method("MoveToTarget", &camcontro::MoveToTarget);
   t.method("ReturnToInitialPosition", &camcontro::ReturnToInitialPosition);
-});
+}
+static const TypeRegistration<camcontro> reg("camcontro");

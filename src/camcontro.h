@@ -4,6 +4,7 @@
 
 class camcontro : public Behaviour {
  public:
+  static void Register(TypeBuilder<camcontro>& t);
   Ref<Transform> targetPoint;  // may be empty
   float moveSpeed = 5;
   Vector3 initialPosition;  // taken before the first frame

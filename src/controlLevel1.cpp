@@ -4,12 +4,13 @@
 
 using namespace LevelScriptSteps;
 
-static const TypeRegistration<controlLevel1> reg("controlLevel1", [](auto& t) {
+void controlLevel1::Register(TypeBuilder<controlLevel1>& t) {
   t.field("camanimation1", &controlLevel1::camanimation1);
   t.field("thirdperson", &controlLevel1::thirdperson);
   t.field("skipButton", &controlLevel1::skipButton);
   t.method("SkipCutScene", &controlLevel1::SkipCutScene);
-});
+}
+static const TypeRegistration<controlLevel1> reg("controlLevel1");
 
 void controlLevel1::Start() {
   StartCoroutine(delay1());

@@ -5,6 +5,7 @@
 
 class controlLevel1 : public Behaviour {
  public:
+  static void Register(TypeBuilder<controlLevel1>& t);
   Ref<GameObject> camanimation1;
   Ref<GameObject> thirdperson;
   Ref<GameObject> skipButton;

@@ -76,7 +76,7 @@ void controlTruck::ChangeDirection() {
   myplayer->transform().setPosition({44, 29, -2065.84f});
 }
 
-static const TypeRegistration<controlTruck> reg("controlTruck", [](auto& t) {
+void controlTruck::Register(TypeBuilder<controlTruck>& t) {
   t.field("truckman", &controlTruck::truckman);
   t.field("camera1", &controlTruck::camera1);
   t.field("man1", &controlTruck::man1);
@@ -88,4 +88,5 @@ static const TypeRegistration<controlTruck> reg("controlTruck", [](auto& t) {
   t.field("endcam", &controlTruck::endcam);
   t.field("camend", &controlTruck::camend);
   t.field("movingLeft", &controlTruck::movingLeft);
-});
+}
+static const TypeRegistration<controlTruck> reg("controlTruck");

@@ -5,6 +5,7 @@
 
 class controlTruck : public Behaviour {
  public:
+  static void Register(TypeBuilder<controlTruck>& t);
   Ref<GameObject> truckman;   // figure shown during the finish sequence
   Ref<GameObject> camera1;    // finish camera
   Ref<GameObject> man1;       // shown when the finish sequence ends

@@ -25,7 +25,8 @@ Routine controlsa::hdhdhdely() {
   if (auto* gm = GameManager::_INSTGAMEMANGER.get()) gm->COMPLETE_();
 }
 
-static const TypeRegistration<controlsa> reg("controlsa", [](auto& t) {
+void controlsa::Register(TypeBuilder<controlsa>& t) {
   t.field("cam", &controlsa::cam);
   t.field("partocal", &controlsa::partocal);
-});
+}
+static const TypeRegistration<controlsa> reg("controlsa");

@@ -4,6 +4,7 @@
 
 class controlsa : public Behaviour {
  public:
+  static void Register(TypeBuilder<controlsa>& t);
   Ref<GameObject> cam;       // finish camera
   Ref<GameObject> partocal;  // finish effect
 

@@ -15,10 +15,11 @@ void headlights::DecreaseIntensity() {
   if (headlight) headlight->intensity = std::max(headlight->intensity - 0.1f, minIntensity);
 }
 
-static const TypeRegistration<headlights> reg("headlights", [](auto& t) {
+void headlights::Register(TypeBuilder<headlights>& t) {
   t.field("headlight", &headlights::headlight);
   t.field("maxIntensity", &headlights::maxIntensity);
   t.field("minIntensity", &headlights::minIntensity);
   t.method("IncreaseIntensity", &headlights::IncreaseIntensity);
   t.method("DecreaseIntensity", &headlights::DecreaseIntensity);
-});
+}
+static const TypeRegistration<headlights> reg("headlights");

@@ -4,6 +4,7 @@
 
 class headlights : public Behaviour {
  public:
+  static void Register(TypeBuilder<headlights>& t);
   Ref<Light> headlight;
   float maxIntensity = 2;
   float minIntensity = 0.5f;

@@ -8,7 +8,7 @@ namespace {
 constexpr Placement kHandOver{-165.5f, {152.55f, 23.543f, -2712.76f}};
 }
 
-static const TypeRegistration<l1level> reg("l1level", [](auto& t) {
+void l1level::Register(TypeBuilder<l1level>& t) {
   t.field("fadin", &l1level::fadin);
   t.field("rcccam", &l1level::rcccam);
   t.field("joystcikoff", &l1level::joystcikoff);
@@ -21,7 +21,8 @@ static const TypeRegistration<l1level> reg("l1level", [](auto& t) {
   t.field("canvas", &l1level::canvas);
   t.field("STARTINGOBJ", &l1level::STARTINGOBJ);
   t.field("movingLeft", &l1level::movingLeft);
-});
+}
+static const TypeRegistration<l1level> reg("l1level");
 
 void l1level::Start() {
   Debug::Log("StartingObject" + name());

@@ -6,6 +6,7 @@
 
 class l1level : public Behaviour {
  public:
+  static void Register(TypeBuilder<l1level>& t);
   Ref<GameObject> fadin;
   Ref<GameObject> rcccam;
   Ref<GameObject> joystcikoff;

@@ -4,11 +4,12 @@
 
 using namespace LevelScriptSteps;
 
-static const TypeRegistration<l2cam> reg("l2cam", [](auto& t) {
+void l2cam::Register(TypeBuilder<l2cam>& t) {
   t.field("camanimation1", &l2cam::camanimation1);
   t.field("thirdperson", &l2cam::thirdperson);
   t.method("SkipCutScene", &l2cam::SkipCutScene);
-});
+}
+static const TypeRegistration<l2cam> reg("l2cam");
 
 void l2cam::Start() {
   StartCoroutine(delay1());

@@ -4,6 +4,7 @@
 
 class l2cam : public Behaviour {
  public:
+  static void Register(TypeBuilder<l2cam>& t);
   Ref<GameObject> camanimation1;
   Ref<GameObject> thirdperson;
 

@@ -8,7 +8,7 @@ namespace {
 constexpr Placement kHandOver{180.0f, {145.27f, 23.346f, -2725.74f}};
 }
 
-static const TypeRegistration<l4sc> reg("l4sc", [](auto& t) {
+void l4sc::Register(TypeBuilder<l4sc>& t) {
   t.field("cammm1", &l4sc::cammm1);
   t.field("man", &l4sc::man);
   t.field("rcccam", &l4sc::rcccam);
@@ -20,7 +20,8 @@ static const TypeRegistration<l4sc> reg("l4sc", [](auto& t) {
   t.field("bagsintruck3", &l4sc::bagsintruck3);
   t.field("skipButton", &l4sc::skipButton);
   t.method("SkipCutScene", &l4sc::SkipCutScene);
-});
+}
+static const TypeRegistration<l4sc> reg("l4sc");
 
 void l4sc::Start() {
   StartCoroutine(dkkdkdk());

@@ -6,6 +6,7 @@
 
 class l4sc : public Behaviour {
  public:
+  static void Register(TypeBuilder<l4sc>& t);
   Ref<GameObject> cammm1;
   Ref<GameObject> man;
   Ref<GameObject> rcccam;

@@ -9,7 +9,7 @@ namespace {
 constexpr Placement kHandOver{-90.0f, {-110.94f, 24.23f, -2529.0f}};
 }
 
-static const TypeRegistration<lslsl> reg("lslsl", [](auto& t) {
+void lslsl::Register(TypeBuilder<lslsl>& t) {
   t.field("fadins", &lslsl::fadins);
   t.field("startpoint", &lslsl::startpoint);
   t.field("mycube", &lslsl::mycube);
@@ -23,7 +23,8 @@ static const TypeRegistration<lslsl> reg("lslsl", [](auto& t) {
   t.field("animal22", &lslsl::animal22);
   t.field("animal3", &lslsl::animal3);
   t.field("redCow", &lslsl::redCow);
-});
+}
+static const TypeRegistration<lslsl> reg("lslsl");
 
 void lslsl::Start() { ShowDrivableTruck(false); }
 

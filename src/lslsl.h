@@ -7,6 +7,7 @@
 
 class lslsl : public Behaviour {
  public:
+  static void Register(TypeBuilder<lslsl>& t);
   Ref<GameObject> fadins;
   Ref<GameObject> startpoint;
   Ref<GameObject> mycube;

@@ -4,7 +4,7 @@
 
 using namespace LevelScriptSteps;
 
-static const TypeRegistration<lslsls> reg("lslsls", [](auto& t) {
+void lslsls::Register(TypeBuilder<lslsls>& t) {
   t.field("dummytruck2222", &lslsls::dummytruck2222);
   t.field("fadin", &lslsls::fadin);
   t.field("mycube", &lslsls::mycube);
@@ -12,7 +12,8 @@ static const TypeRegistration<lslsls> reg("lslsls", [](auto& t) {
   t.field("TP2", &lslsls::TP2);
   t.field("Ani1", &lslsls::Ani1);
   t.field("sndcube", &lslsls::sndcube);
-});
+}
+static const TypeRegistration<lslsls> reg("lslsls");
 
 void lslsls::Start() { ShowDisplayTruck(dummytruck2222, true); }
 

@@ -6,6 +6,7 @@
 
 class lslsls : public Behaviour {
  public:
+  static void Register(TypeBuilder<lslsls>& t);
   std::vector<Ref<GameObject>> dummytruck2222;  // display trucks, by truck number
   Ref<GameObject> fadin;
   Ref<GameObject> mycube;

@@ -100,7 +100,7 @@ void musicmen::SetSound(float newSound) {
   Debug::Log("Sound set to: " + decimal(Sound));
 }
 
-static const TypeRegistration<musicmen> reg("musicmen", [](auto& t) {
+void musicmen::Register(TypeBuilder<musicmen>& t) {
   t.field("musicTracks", &musicmen::musicTracks);
   t.field("audioSourceVolume", &musicmen::audioSourceVolume);
   t.field("currentTrackIndex", &musicmen::currentTrackIndex);
@@ -115,4 +115,5 @@ static const TypeRegistration<musicmen> reg("musicmen", [](auto& t) {
   t.method("TogglePause", &musicmen::TogglePause);
   t.method("SetVolume", &musicmen::SetVolume);
   t.method("SetSound", &musicmen::SetSound);
-});
+}
+static const TypeRegistration<musicmen> reg("musicmen");

@@ -7,6 +7,7 @@
 
 class musicmen : public Behaviour {
  public:
+  static void Register(TypeBuilder<musicmen>& t);
   std::vector<Ref<AudioClip>> musicTracks;
   Ref<AudioSource> audioSourceVolume;  // created at start
   int currentTrackIndex = 0;           // after an automatic advance: the track that plays next

@@ -25,9 +25,10 @@ void musiconoff::OnVolumeChanged2(float volume2) {
   PlayerPrefs::SetFloat("VolumeLevels", volume2);
 }
 
-static const TypeRegistration<musiconoff> reg("musiconoff", [](auto& t) {
+void musiconoff::Register(TypeBuilder<musiconoff>& t) {
   t.field("volumeSlider", &musiconoff::volumeSlider);
   t.field("audioSource", &musiconoff::audioSource);
   t.field("volumeSlider2", &musiconoff::volumeSlider2);
   t.field("audioSource2", &musiconoff::audioSource2);
-});
+}
+static const TypeRegistration<musiconoff> reg("musiconoff");

@@ -5,6 +5,7 @@
 
 class musiconoff : public Behaviour {
  public:
+  static void Register(TypeBuilder<musiconoff>& t);
   Ref<Slider> volumeSlider;
   Ref<AudioSource> audioSource;
   Ref<Slider> volumeSlider2;

@@ -4,11 +4,12 @@
 
 using namespace LevelScriptSteps;
 
-static const TypeRegistration<newl6> reg("newl6", [](auto& t) {
+void newl6::Register(TypeBuilder<newl6>& t) {
   t.field("camanim", &newl6::camanim);
   t.field("thirdpersoin", &newl6::thirdpersoin);
   t.method("SkipCutScene", &newl6::SkipCutScene);
-});
+}
+static const TypeRegistration<newl6> reg("newl6");
 
 void newl6::Start() {
   StartCoroutine(delalalla());

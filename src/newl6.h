@@ -4,6 +4,7 @@
 
 class newl6 : public Behaviour {
  public:
+  static void Register(TypeBuilder<newl6>& t);
   Ref<GameObject> camanim;
   Ref<GameObject> thirdpersoin;
 

@@ -16,8 +16,9 @@ void playerwithcar::OnTriggerExit(Collider& other) {
   if (other.gameObject().CompareTag("Player")) showInside(false);
 }
 
-static const TypeRegistration<playerwithcar> reg("playerwithcar", [](auto& t) {
+void playerwithcar::Register(TypeBuilder<playerwithcar>& t) {
   t.field("viewandsleect", &playerwithcar::viewandsleect);
   t.field("dumy1", &playerwithcar::dumy1);
   t.field("dum2", &playerwithcar::dum2);
-});
+}
+static const TypeRegistration<playerwithcar> reg("playerwithcar");

@@ -4,6 +4,7 @@
 
 class playerwithcar : public Behaviour {
  public:
+  static void Register(TypeBuilder<playerwithcar>& t);
   Ref<GameObject> viewandsleect;  // shown while the player is inside
   Ref<GameObject> dumy1;          // hidden while the player is inside
   Ref<GameObject> dum2;

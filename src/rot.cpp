@@ -1,5 +1,8 @@
 #include "rot.h"
 
-static const TypeRegistration<rot> reg("rot", [](auto& t) { t.field("RotateAmount", &rot::RotateAmount); });
+void rot::Register(TypeBuilder<rot>& t) {
+  t.field("RotateAmount", &rot::RotateAmount);
+}
+static const TypeRegistration<rot> reg("rot");
 
 void rot::Update() { transform().Rotate(RotateAmount * Time::deltaTime()); }

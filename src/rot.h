@@ -4,6 +4,7 @@
 
 class rot : public Behaviour {
  public:
+  static void Register(TypeBuilder<rot>& t);
   // Degrees per second about the object's own x, y and z axes.
   Vector3 RotateAmount;
 

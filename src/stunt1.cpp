@@ -4,7 +4,7 @@
 
 using namespace LevelScriptSteps;
 
-static const TypeRegistration<stunt1> reg("stunt1", [](auto& t) {
+void stunt1::Register(TypeBuilder<stunt1>& t) {
   t.field("animcam", &stunt1::animcam);
   t.field("thirdperson", &stunt1::thirdperson);
   t.field("fadin", &stunt1::fadin);
@@ -15,7 +15,8 @@ static const TypeRegistration<stunt1> reg("stunt1", [](auto& t) {
   t.field("allcube", &stunt1::allcube);
   t.field("cube", &stunt1::cube);
   t.method("SkipCutScene", &stunt1::SkipCutScene);
-});
+}
+static const TypeRegistration<stunt1> reg("stunt1");
 
 void stunt1::Start() {
   StartCoroutine(sdelay1());

@@ -5,6 +5,7 @@
 
 class stunt1 : public Behaviour {
  public:
+  static void Register(TypeBuilder<stunt1>& t);
   Ref<GameObject> animcam;
   Ref<GameObject> thirdperson;
   Ref<GameObject> fadin;

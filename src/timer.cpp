@@ -37,9 +37,10 @@ void timer::updateTimer(float currentTime) {
   if (TimerTxt) TimerTxt->text = twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
-static const TypeRegistration<timer> reg("timer", [](auto& t) {
+void timer::Register(TypeBuilder<timer>& t) {
   t.field("TimeLeft", &timer::TimeLeft);
   t.field("TimerOn", &timer::TimerOn);
   t.field("TimerTxt", &timer::TimerTxt);
   t.method("updateTimer", &timer::updateTimer);
-});
+}
+static const TypeRegistration<timer> reg("timer");

@@ -4,6 +4,7 @@
 
 class timer : public Behaviour {
  public:
+  static void Register(TypeBuilder<timer>& t);
   float TimeLeft = 0;  // seconds left; the start value comes from the scene
   bool TimerOn = false;
   Ref<Text> TimerTxt;

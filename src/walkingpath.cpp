@@ -12,10 +12,11 @@ void collectActive(Transform& t, std::vector<Ref<Transform>>& out) {
 }
 }  // namespace
 
-static const TypeRegistration<walkingpath> reg("walkingpath", [](auto& t) {
+void walkingpath::Register(TypeBuilder<walkingpath>& t) {
   t.field("rayColor", &walkingpath::rayColor);
   t.field("path_objs", &walkingpath::path_objs);
-});
+}
+static const TypeRegistration<walkingpath> reg("walkingpath");
 
 void walkingpath::Awake() {
   if (path_objs.empty()) RebuildPoints();

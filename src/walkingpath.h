@@ -14,6 +14,7 @@ class PathDrawing {
 
 class walkingpath : public Behaviour {
  public:
+  static void Register(TypeBuilder<walkingpath>& t);
   Color rayColor{1, 1, 1, 1};
   std::vector<Ref<Transform>> path_objs;
   // Scratch list used while path_objs is rebuilt.

@@ -568,7 +568,7 @@ void registerSlots(TypeBuilder<AdsManager>& t, std::index_sequence<I...>) {
 }
 }  // namespace
 
-static const TypeRegistration<AdsManager> reg("AdsManager", [](auto& t) {
+void AdsManager::Register(TypeBuilder<AdsManager>& t) {
   t.staticField("instance", &AdsManager::instance);
   t.property("_isInitialized", &AdsManager::adsReadyFlag);
   t.field("admobBannerID", &AdsManager::admobBannerID);
@@ -626,4 +626,5 @@ static const TypeRegistration<AdsManager> reg("AdsManager", [](auto& t) {
   t.method("LoadAppOpenAd", &AdsManager::LoadAppOpenAd);
   t.method("loadAdMobStaticInterstital", &AdsManager::loadAdMobStaticInterstital);
   t.method("DelayInForeGround", &AdsManager::DelayInForeGround);
-});
+}
+static const TypeRegistration<AdsManager> reg("AdsManager");

@@ -16,6 +16,7 @@ class UmpManager;
 
 class AdsManager : public Behaviour {
  public:
+  static void Register(TypeBuilder<AdsManager>& t);
   static Ref<AdsManager> instance;
 
   // One banner placement: its view (or none), whether that view loaded, whether the game

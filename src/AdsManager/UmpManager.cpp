@@ -37,7 +37,8 @@ void UmpManager::ResetConsentInformation() { ads::ConsentSdk::get().reset(); }
 
 bool UmpManager::CanRequestAds() const { return ads::ConsentSdk::get().canRequestAds(); }
 
-static const TypeRegistration<UmpManager> reg("UmpManager", [](auto& t) {
+void UmpManager::Register(TypeBuilder<UmpManager>& t) {
   t.property("CanRequestAds", &UmpManager::CanRequestAds);
   t.method("ResetConsentInformation", &UmpManager::ResetConsentInformation);
-});
+}
+static const TypeRegistration<UmpManager> reg("UmpManager");

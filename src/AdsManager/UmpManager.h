@@ -8,6 +8,7 @@
 
 class UmpManager : public Behaviour {
  public:
+  static void Register(TypeBuilder<UmpManager>& t);
   // Receives the error message, or nothing when the step ended without error.
   using Completion = std::function<void(std::optional<std::string> error)>;
 

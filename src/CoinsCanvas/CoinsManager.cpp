@@ -53,7 +53,7 @@ void CoinsManager::Animate(Vector3 collectedCoinPosition, int amount) {
   }
 }
 
-static const TypeRegistration<CoinsManager> reg("CoinsManager", [](auto& t) {
+void CoinsManager::Register(TypeBuilder<CoinsManager>& t) {
   t.field("coinUIText", &CoinsManager::coinUIText);
   t.field("animatedCoinPrefab", &CoinsManager::animatedCoinPrefab);
   t.field("target", &CoinsManager::target);
@@ -69,4 +69,5 @@ static const TypeRegistration<CoinsManager> reg("CoinsManager", [](auto& t) {
   t.field("targetPosition", &CoinsManager::targetPosition);
   t.property("Coins", &CoinsManager::getCoins, &CoinsManager::setCoins);
   t.property("idleCoins", &CoinsManager::idleCoins);
-});
+}
+static const TypeRegistration<CoinsManager> reg("CoinsManager");

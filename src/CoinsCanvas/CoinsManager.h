@@ -8,6 +8,7 @@
 
 class CoinsManager : public Behaviour {
  public:
+  static void Register(TypeBuilder<CoinsManager>& t);
   static Ref<CoinsManager> instance;
 
   Ref<Text> coinUIText;

@@ -17,9 +17,10 @@ void CurrentButton::UpdateSelectedButton() {
   Debug::Log("Selected Button: " + selected->name());
 }
 
-static const TypeRegistration<CurrentButton> reg("CurrentButton", [](auto& t) {
+void CurrentButton::Register(TypeBuilder<CurrentButton>& t) {
   t.staticField("Instance", &CurrentButton::Instance);
   t.field("SelectedButton", &CurrentButton::SelectedButton);
   t.field("currentButton", &CurrentButton::currentButton);
   t.method("UpdateSelectedButton", &CurrentButton::UpdateSelectedButton);
-});
+}
+static const TypeRegistration<CurrentButton> reg("CurrentButton");

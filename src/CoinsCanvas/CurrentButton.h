@@ -4,6 +4,7 @@
 
 class CurrentButton : public Behaviour {
  public:
+  static void Register(TypeBuilder<CurrentButton>& t);
   static Ref<CurrentButton> Instance;
   Ref<GameObject> SelectedButton;
   Vector3 currentButton;  // world position of SelectedButton when it was recorded

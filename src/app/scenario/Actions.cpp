@@ -7,7 +7,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Widgets.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ScenarioApi.h"
-#include "platform/serialize/Data.h"
+#include "platform/core/Data.h"
 
 using Args = std::vector<ScenarioToken>;
 

@@ -5,7 +5,7 @@
 
 #include "app/scenario/Lexer.h"
 #include "platform/core/Engine.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace scn {
 namespace {

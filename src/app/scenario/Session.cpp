@@ -6,7 +6,7 @@
 #include "app/GameApp.h"
 #include "app/scenario/Lexer.h"
 #include "platform/core/Engine.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace scn {

@@ -12,7 +12,7 @@
 #include "app/scenario/Selector.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
-#include "platform/serialize/Data.h"
+#include "platform/core/Data.h"
 
 namespace scn {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 // Never destroyed: a source may be destroyed during process teardown after this table.
@@ -77,7 +77,7 @@ void AudioSource::advanceAll(double dt) {
   }
 }
 
-static const TypeRegistration<AudioSource> regAudio("AudioSource", [](auto& t) {
+void AudioSource::Register(TypeBuilder<AudioSource>& t) {
   t.field("clip", &AudioSource::clip);
   t.field("volume", &AudioSource::volume);
   t.field("pitch", &AudioSource::pitch);
@@ -90,4 +90,5 @@ static const TypeRegistration<AudioSource> regAudio("AudioSource", [](auto& t) {
   t.method("Stop", &AudioSource::Stop);
   t.method("Pause", &AudioSource::Pause);
   t.method("UnPause", &AudioSource::UnPause);
-});
+}
+static const TypeRegistration<AudioSource> regAudio("AudioSource");

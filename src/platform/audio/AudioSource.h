@@ -8,6 +8,7 @@
 
 class AudioSource : public Component {
  public:
+  static void Register(TypeBuilder<AudioSource>& t);
   AudioSource() = default;
   AudioSource(const AudioSource& o);
   ~AudioSource() override;

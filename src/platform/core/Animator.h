@@ -11,6 +11,7 @@ enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 
 class Animator : public Component {
  public:
+  static void Register(TypeBuilder<Animator>& t);
   const char* typeName() const override { return "Animator"; }
   bool enabled = true;
   float speed = 1.0f;

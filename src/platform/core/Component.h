@@ -12,6 +12,7 @@ class Transform;
 class Collider;
 class Routine;
 struct RoutineState;
+template <class T> class TypeBuilder;  // core/Registry.h: how a class describes itself
 
 class Component : public Object {
  public:

@@ -8,7 +8,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 constexpr double kWaitEpsilon = 1e-6;  // float noise allowance when comparing clocks

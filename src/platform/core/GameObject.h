@@ -12,6 +12,7 @@ class Scene;
 
 class Transform : public Component {
  public:
+  static void Register(TypeBuilder<Transform>& t);
   Transform() = default;
   Transform(const Transform& o)
       : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}

@@ -5,6 +5,7 @@
 // A directional (sun) or point light.
 class Light : public Component {
  public:
+  static void Register(TypeBuilder<Light>& t);
   const char* typeName() const override { return "Light"; }
   float intensity = 1.0f;
   Color color{1, 0.96f, 0.9f, 1};
@@ -14,6 +15,7 @@ class Light : public Component {
 // What the active camera sees; the desktop renderer draws from the active one.
 class Camera : public Component {
  public:
+  static void Register(TypeBuilder<Camera>& t);
   const char* typeName() const override { return "Camera"; }
   float fieldOfView = 60.0f;
   float nearClip = 0.3f;

@@ -3,7 +3,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsInternals.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 Collider::~Collider() {
   if (auto w = world_.lock()) PhysicsInternals::of(*w).removeCollider(*this, true);
@@ -95,19 +95,28 @@ void colliderFields(TypeBuilder<T>& t) {
 }
 }  // namespace
 
-static const TypeRegistration<Collider> regCollider("Collider", [](auto& t) { colliderFields(t); });
-static const TypeRegistration<BoxCollider> regBox("BoxCollider", [](auto& t) {
+void Collider::Register(TypeBuilder<Collider>& t) {
+  colliderFields(t);
+}
+static const TypeRegistration<Collider> regCollider("Collider");
+void BoxCollider::Register(TypeBuilder<BoxCollider>& t) {
   colliderFields(t);
   t.field("size", &BoxCollider::size);
-});
-static const TypeRegistration<SphereCollider> regSphere("SphereCollider", [](auto& t) {
+}
+static const TypeRegistration<BoxCollider> regBox("BoxCollider");
+void SphereCollider::Register(TypeBuilder<SphereCollider>& t) {
   colliderFields(t);
   t.field("radius", &SphereCollider::radius);
-});
-static const TypeRegistration<CapsuleCollider> regCapsule("CapsuleCollider", [](auto& t) {
+}
+static const TypeRegistration<SphereCollider> regSphere("SphereCollider");
+void CapsuleCollider::Register(TypeBuilder<CapsuleCollider>& t) {
   colliderFields(t);
   t.field("radius", &CapsuleCollider::radius);
   t.field("height", &CapsuleCollider::height);
   t.field("direction", &CapsuleCollider::direction);
-});
-static const TypeRegistration<PlaneCollider> regPlane("PlaneCollider", [](auto& t) { colliderFields(t); });
+}
+static const TypeRegistration<CapsuleCollider> regCapsule("CapsuleCollider");
+void PlaneCollider::Register(TypeBuilder<PlaneCollider>& t) {
+  colliderFields(t);
+}
+static const TypeRegistration<PlaneCollider> regPlane("PlaneCollider");

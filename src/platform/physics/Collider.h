@@ -25,6 +25,7 @@ struct ColliderShape {
 
 class Collider : public Component {
  public:
+  static void Register(TypeBuilder<Collider>& t);
   Collider() = default;
   // Copies the settings only; the copy joins the world on its own.
   Collider(const Collider& o)
@@ -62,6 +63,7 @@ class Collider : public Component {
 // A box of `size` (full extents) around `center`.
 class BoxCollider : public Collider {
  public:
+  static void Register(TypeBuilder<BoxCollider>& t);
   const char* typeName() const override { return "BoxCollider"; }
   Vector3 size = Vector3::one();
   ColliderShape shape() const override;
@@ -72,6 +74,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  static void Register(TypeBuilder<SphereCollider>& t);
   const char* typeName() const override { return "SphereCollider"; }
   float radius = 0.5f;
   ColliderShape shape() const override;
@@ -83,6 +86,7 @@ class SphereCollider : public Collider {
 // A capsule along `direction` (0 = x, 1 = y, 2 = z); `height` includes both caps.
 class CapsuleCollider : public Collider {
  public:
+  static void Register(TypeBuilder<CapsuleCollider>& t);
   const char* typeName() const override { return "CapsuleCollider"; }
   float radius = 0.5f;
   float height = 2.0f;
@@ -97,6 +101,7 @@ class CapsuleCollider : public Collider {
 // axis. Never part of a body; a trigger flag is ignored.
 class PlaneCollider : public Collider {
  public:
+  static void Register(TypeBuilder<PlaneCollider>& t);
   const char* typeName() const override { return "PlaneCollider"; }
   ColliderShape shape() const override;
 };

@@ -5,7 +5,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsInternals.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 bool refuseNonFinite(const Rigidbody& rb, Vector3 v, const char* what) {
@@ -125,7 +125,7 @@ void Rigidbody::stop() {
   b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
 }
 
-static const TypeRegistration<Rigidbody> regRigidbody("Rigidbody", [](auto& t) {
+void Rigidbody::Register(TypeBuilder<Rigidbody>& t) {
   t.field("mass", &Rigidbody::mass);
   t.field("drag", &Rigidbody::drag);
   t.field("angularDrag", &Rigidbody::angularDrag);
@@ -136,4 +136,5 @@ static const TypeRegistration<Rigidbody> regRigidbody("Rigidbody", [](auto& t) {
   t.property("velocity", &Rigidbody::velocity, &Rigidbody::setVelocity);
   t.property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::setAngularVelocity);
   t.method("Stop", &Rigidbody::stop);
-});
+}
+static const TypeRegistration<Rigidbody> regRigidbody("Rigidbody");

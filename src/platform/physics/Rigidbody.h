@@ -16,6 +16,7 @@ struct BodyLink;
 
 class Rigidbody : public Component {
  public:
+  static void Register(TypeBuilder<Rigidbody>& t);
   Rigidbody() = default;
   Rigidbody(const Rigidbody& o);  // settings and velocities, not the live body
   ~Rigidbody() override;

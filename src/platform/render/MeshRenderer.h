@@ -10,6 +10,7 @@ enum class PrimitiveMesh { Box, Cylinder, Sphere, Plane };
 
 class MeshRenderer : public Component {
  public:
+  static void Register(TypeBuilder<MeshRenderer>& t);
   const char* typeName() const override { return "MeshRenderer"; }
   PrimitiveMesh mesh = PrimitiveMesh::Box;
   Color color{0.7f, 0.7f, 0.7f, 1};

@@ -7,7 +7,7 @@
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/Engine.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Widgets.h"
 
 using nlohmann::json;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

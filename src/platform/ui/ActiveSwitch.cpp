@@ -1,9 +1,10 @@
 #include "platform/ui/ActiveSwitch.h"
 
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
-static const TypeRegistration<ActiveSwitch> reg("ActiveSwitch", [](auto& t) {
+void ActiveSwitch::Register(TypeBuilder<ActiveSwitch>& t) {
   t.method("SetActive", &ActiveSwitch::SetActive);
   t.method("Show", &ActiveSwitch::Show);
   t.method("Hide", &ActiveSwitch::Hide);
-});
+}
+static const TypeRegistration<ActiveSwitch> reg("ActiveSwitch");

@@ -5,6 +5,7 @@
 
 class ActiveSwitch : public Component {
  public:
+  static void Register(TypeBuilder<ActiveSwitch>& t);
   const char* typeName() const override { return "ActiveSwitch"; }
   void SetActive(bool active) { gameObject().SetActive(active); }
   void Show() { SetActive(true); }

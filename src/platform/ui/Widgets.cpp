@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 Ref<GameObject>& selected() {
@@ -48,41 +48,50 @@ Rect canvasRect(const GameObject& go, float canvasW, float canvasH) {
   return {px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};
 }
 
-static const TypeRegistration<RectTransform> regRect("RectTransform", [](auto& t) {
+void RectTransform::Register(TypeBuilder<RectTransform>& t) {
   t.field("anchorMin", &RectTransform::anchorMin);
   t.field("anchorMax", &RectTransform::anchorMax);
   t.field("pivot", &RectTransform::pivot);
   t.field("sizeDelta", &RectTransform::sizeDelta);
-});
-static const TypeRegistration<Image> regImage("Image", [](auto& t) {
+}
+static const TypeRegistration<RectTransform> regRect("RectTransform");
+void Image::Register(TypeBuilder<Image>& t) {
   t.field("enabled", &Image::enabled);
   t.field("color", &Image::color);
   t.field("sprite", &Image::sprite);
   t.field("fillAmount", &Image::fillAmount);
   t.field("filled", &Image::filled);
-});
-static const TypeRegistration<Text> regText("Text", [](auto& t) {
+}
+static const TypeRegistration<Image> regImage("Image");
+void Text::Register(TypeBuilder<Text>& t) {
   t.field("enabled", &Text::enabled);
   t.field("color", &Text::color);
   t.field("text", &Text::text);
   t.field("fontSize", &Text::fontSize);
   t.field("alignment", &Text::alignment);
-});
-static const TypeRegistration<Button> regButton("Button", [](auto& t) {
+}
+static const TypeRegistration<Text> regText("Text");
+void Button::Register(TypeBuilder<Button>& t) {
   t.field("interactable", &Button::interactable);
   t.field("onClick", &Button::onClick);
-});
-static const TypeRegistration<Slider> regSlider("Slider", [](auto& t) {
+}
+static const TypeRegistration<Button> regButton("Button");
+void Slider::Register(TypeBuilder<Slider>& t) {
   t.field("interactable", &Slider::interactable);
   t.field("minValue", &Slider::minValue);
   t.field("maxValue", &Slider::maxValue);
   t.field("wholeNumbers", &Slider::wholeNumbers);
   t.property("value", &Slider::value, &Slider::SetValueWithoutNotify);
   t.field("onValueChanged", &Slider::onValueChanged);
-});
-static const TypeRegistration<Toggle> regToggle("Toggle", [](auto& t) {
+}
+static const TypeRegistration<Slider> regSlider("Slider");
+void Toggle::Register(TypeBuilder<Toggle>& t) {
   t.field("interactable", &Toggle::interactable);
   t.field("isOn", &Toggle::isOn);
   t.field("onValueChanged", &Toggle::onValueChanged);
-});
-static const TypeRegistration<Canvas> regCanvas("Canvas", [](auto& t) { t.field("sortingOrder", &Canvas::sortingOrder); });
+}
+static const TypeRegistration<Toggle> regToggle("Toggle");
+void Canvas::Register(TypeBuilder<Canvas>& t) {
+  t.field("sortingOrder", &Canvas::sortingOrder);
+}
+static const TypeRegistration<Canvas> regCanvas("Canvas");

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/serialize/Listeners.h"
+#include "platform/core/Listeners.h"
 
 class RectTransform : public Transform {
  public:
+  static void Register(TypeBuilder<RectTransform>& t);
   RectTransform() = default;
   RectTransform(const RectTransform&) = default;
   const char* typeName() const override { return "RectTransform"; }
@@ -33,6 +34,7 @@ class Graphic : public Component {
 
 class Image : public Graphic {
  public:
+  static void Register(TypeBuilder<Image>& t);
   const char* typeName() const override { return "Image"; }
   std::string sprite;       // name of the picture (the desktop frontend draws it)
   float fillAmount = 1.0f;  // 0..1
@@ -41,6 +43,7 @@ class Image : public Graphic {
 
 class Text : public Graphic {
  public:
+  static void Register(TypeBuilder<Text>& t);
   const char* typeName() const override { return "Text"; }
   std::string text;
   int fontSize = 32;
@@ -54,6 +57,7 @@ class Selectable : public Component {
 
 class Button : public Selectable {
  public:
+  static void Register(TypeBuilder<Button>& t);
   const char* typeName() const override { return "Button"; }
   ListenerList onClick;
   // A click: the button becomes the selected object, then its listeners run in order.
@@ -63,6 +67,7 @@ class Button : public Selectable {
 
 class Slider : public Selectable {
  public:
+  static void Register(TypeBuilder<Slider>& t);
   const char* typeName() const override { return "Slider"; }
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
@@ -79,6 +84,7 @@ class Slider : public Selectable {
 
 class Toggle : public Selectable {
  public:
+  static void Register(TypeBuilder<Toggle>& t);
   const char* typeName() const override { return "Toggle"; }
   bool isOn = false;
   ListenerList onValueChanged;
@@ -87,6 +93,7 @@ class Toggle : public Selectable {
 // Marks the root of a user-interface tree.
 class Canvas : public Component {
  public:
+  static void Register(TypeBuilder<Canvas>& t);
   const char* typeName() const override { return "Canvas"; }
   int sortingOrder = 0;
 };

@@ -6,7 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/ProcessState.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
 
@@ -83,7 +83,7 @@ void PlayerCamera::place(float blend) {
 
 static const EnumRegistration<CameraMode> regMode({{"ThirdPerson", CameraMode::ThirdPerson},
                                                    {"FirstPerson", CameraMode::FirstPerson}});
-static const TypeRegistration<PlayerCamera> regCamera("PlayerCamera", [](auto& t) {
+void PlayerCamera::Register(TypeBuilder<PlayerCamera>& t) {
   t.field("mode", &PlayerCamera::mode);
   t.field("target", &PlayerCamera::target);
   t.field("distance", &PlayerCamera::distance);
@@ -94,4 +94,5 @@ static const TypeRegistration<PlayerCamera> regCamera("PlayerCamera", [](auto& t
   t.method("SwitchMode", &PlayerCamera::SwitchMode);
   t.method("SetThirdPerson", &PlayerCamera::SetThirdPerson);
   t.method("SetFirstPerson", &PlayerCamera::SetFirstPerson);
-});
+}
+static const TypeRegistration<PlayerCamera> regCamera("PlayerCamera");

@@ -12,6 +12,7 @@ enum class CameraMode { ThirdPerson, FirstPerson };
 
 class PlayerCamera : public Behaviour {
  public:
+  static void Register(TypeBuilder<PlayerCamera>& t);
   const char* typeName() const override { return "PlayerCamera"; }
   static PlayerCamera* active();
 

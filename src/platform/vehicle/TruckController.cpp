@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/vehicle/TruckVehicle.h"
 
 TruckController::TruckController() = default;
@@ -91,21 +91,24 @@ void TruckController::preStep(float dt) {
   vehicle_->drive(engine, wheelBrake, rearBrake, steer_, dt);
 }
 
-static const TypeRegistration<TruckController> regTruck("TruckController", [](auto& t) {
-  t.field("mass", &TruckController::mass);
-  t.field("centerOfMass", &TruckController::centerOfMass);
-  t.field("frontAxle", &TruckController::frontAxle);
-  t.field("rearAxle", &TruckController::rearAxle);
-  t.field("halfTrack", &TruckController::halfTrack);
-  t.field("wheelHeight", &TruckController::wheelHeight);
-  t.field("wheelRadius", &TruckController::wheelRadius);
-  t.field("wheelFriction", &TruckController::wheelFriction);
-  t.field("rollInfluence", &TruckController::rollInfluence);
-  t.field("suspensionRestLength", &TruckController::suspensionRestLength);
-  t.field("suspensionTravel", &TruckController::suspensionTravel);
-  t.field("suspensionStiffness", &TruckController::suspensionStiffness);
-  t.field("dampingCompression", &TruckController::dampingCompression);
-  t.field("dampingRelaxation", &TruckController::dampingRelaxation);
+void TruckController::Register(TypeBuilder<TruckController>& t) {
+  // Mass, wheel and suspension values rebuild the wheels of a live truck when a scenario
+  // changes them; drive, brake and steering values apply at once.
+  constexpr auto rebuild = &TruckController::applyTuning;
+  t.field("mass", &TruckController::mass, rebuild);
+  t.field("centerOfMass", &TruckController::centerOfMass, rebuild);
+  t.field("frontAxle", &TruckController::frontAxle, rebuild);
+  t.field("rearAxle", &TruckController::rearAxle, rebuild);
+  t.field("halfTrack", &TruckController::halfTrack, rebuild);
+  t.field("wheelHeight", &TruckController::wheelHeight, rebuild);
+  t.field("wheelRadius", &TruckController::wheelRadius, rebuild);
+  t.field("wheelFriction", &TruckController::wheelFriction, rebuild);
+  t.field("rollInfluence", &TruckController::rollInfluence, rebuild);
+  t.field("suspensionRestLength", &TruckController::suspensionRestLength, rebuild);
+  t.field("suspensionTravel", &TruckController::suspensionTravel, rebuild);
+  t.field("suspensionStiffness", &TruckController::suspensionStiffness, rebuild);
+  t.field("dampingCompression", &TruckController::dampingCompression, rebuild);
+  t.field("dampingRelaxation", &TruckController::dampingRelaxation, rebuild);
   t.field("engineForce", &TruckController::engineForce);
   t.field("engineBrakeForce", &TruckController::engineBrakeForce);
   t.field("brakeForce", &TruckController::brakeForce);
@@ -116,4 +119,5 @@ static const TypeRegistration<TruckController> regTruck("TruckController", [](au
   t.field("steerSpeed", &TruckController::steerSpeed);
   t.field("highSpeedSteerFactor", &TruckController::highSpeedSteerFactor);
   t.field("wheelModels", &TruckController::wheelModels);
-});
+}
+static const TypeRegistration<TruckController> regTruck("TruckController");

@@ -18,6 +18,7 @@ struct TruckVehicle;
 
 class TruckController : public Component {
  public:
+  static void Register(TypeBuilder<TruckController>& t);
   TruckController();
   TruckController(const TruckController& o);  // tuning only
   ~TruckController() override;

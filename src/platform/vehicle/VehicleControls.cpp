@@ -7,7 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/vehicle/TruckController.h"
 
 namespace {
@@ -84,8 +84,9 @@ void MobileControlsPanel::apply() {
 static const EnumRegistration<ControlType> regControlType({{"TouchButtons", ControlType::TouchButtons},
                                                            {"SteeringWheel", ControlType::SteeringWheel},
                                                            {"Gyro", ControlType::Gyro}});
-static const TypeRegistration<MobileControlsPanel> regPanel("MobileControlsPanel", [](auto& t) {
+void MobileControlsPanel::Register(TypeBuilder<MobileControlsPanel>& t) {
   t.field("touchButtons", &MobileControlsPanel::touchButtons);
   t.field("steeringWheel", &MobileControlsPanel::steeringWheel);
   t.field("gyro", &MobileControlsPanel::gyro);
-});
+}
+static const TypeRegistration<MobileControlsPanel> regPanel("MobileControlsPanel");

@@ -39,6 +39,7 @@ class VehicleControls {
 // Shows the on-screen control set of the current control type and hides the others.
 class MobileControlsPanel : public Behaviour {
  public:
+  static void Register(TypeBuilder<MobileControlsPanel>& t);
   const char* typeName() const override { return "MobileControlsPanel"; }
   Ref<GameObject> touchButtons;
   Ref<GameObject> steeringWheel;

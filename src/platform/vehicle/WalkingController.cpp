@@ -9,7 +9,7 @@
 #include "platform/core/ProcessState.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 struct WalkState {
@@ -79,7 +79,8 @@ void WalkingController::preStep(float) {
     transform().setRotation(Quaternion::Euler(0, std::atan2(dir.x, dir.z) * Mathf::Rad2Deg, 0));
 }
 
-static const TypeRegistration<WalkingController> regWalker("WalkingController", [](auto& t) {
+void WalkingController::Register(TypeBuilder<WalkingController>& t) {
   t.field("speed", &WalkingController::speed);
   t.field("turnToWalk", &WalkingController::turnToWalk);
-});
+}
+static const TypeRegistration<WalkingController> regWalker("WalkingController");

@@ -9,6 +9,7 @@ class Rigidbody;
 
 class WalkingController : public Component {
  public:
+  static void Register(TypeBuilder<WalkingController>& t);
   WalkingController() = default;
   WalkingController(const WalkingController& o) : Component(o), speed(o.speed), turnToWalk(o.turnToWalk) {}
   ~WalkingController() override;

@@ -19,7 +19,7 @@
 #include "app/desktop/WidgetPainter.h"
 #include "app/desktop/Window.h"
 #include "platform/core/Engine.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/serialize/SceneLoader.h"
@@ -31,11 +31,13 @@ namespace {
 // Records the application events it gets, in order.
 class EventProbe : public Behaviour {
  public:
+  static void Register(TypeBuilder<EventProbe>& t);
   static inline std::string seen;
   void OnApplicationFocus(bool f) override { seen += f ? "focus+ " : "focus- "; }
   void OnApplicationPause(bool p) override { seen += p ? "pause+ " : "pause- "; }
 };
-const TypeRegistration<EventProbe> regProbe("WindowEventProbe", [](auto&) {});
+void EventProbe::Register(TypeBuilder<EventProbe>&) {}
+const TypeRegistration<EventProbe> regProbe("WindowEventProbe");
 
 pid_t gXvfb = -1;
 std::string gDisplay;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestBehaviours.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "TestBehaviours.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 
 // Counts how far its routines got, and offers a delayed call by name.
 class Waiter : public Behaviour {
  public:
+  static void Register(TypeBuilder<Waiter>& t);
   int reached = 0;
   int64_t resumedFrame = -1;
   int pings = 0;
@@ -32,7 +33,10 @@ class Waiter : public Behaviour {
   void Ping() { ++pings; ++totalPings; }
 };
 
-const TypeRegistration<Waiter> reg("TestWaiter", [](auto& t) { t.method("Ping", &Waiter::Ping); });
+void Waiter::Register(TypeBuilder<Waiter>& t) {
+  t.method("Ping", &Waiter::Ping);
+}
+const TypeRegistration<Waiter> reg("TestWaiter");
 
 class RoutineTest : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestBehaviours.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Widgets.h"
 
@@ -9,6 +9,7 @@ namespace {
 
 class Probe : public Behaviour {
  public:
+  static void Register(TypeBuilder<Probe>& t);
   int number = 0;
   float speed = 0;
   std::string label;
@@ -20,7 +21,7 @@ class Probe : public Behaviour {
   void Click() { ++clicks; }
   void Say(std::string s) { lastArg = s; }
 };
-const TypeRegistration<Probe> reg("TestProbe", [](auto& t) {
+void Probe::Register(TypeBuilder<Probe>& t) {
   t.field("number", &Probe::number);
   t.field("speed", &Probe::speed);
   t.field("label", &Probe::label);
@@ -29,7 +30,8 @@ const TypeRegistration<Probe> reg("TestProbe", [](auto& t) {
   t.field("list", &Probe::list);
   t.method("Click", &Probe::Click);
   t.method("Say", &Probe::Say);
-});
+}
+const TypeRegistration<Probe> reg("TestProbe");
 
 // Scenes built from text, by build index.
 std::vector<std::string> sceneTexts;

@@ -1,5 +1,6 @@
 // The truck's figures, measured in game time on flat ground.
 #include "../physics/PhysicsFixture.h"
+#include "platform/core/Registry.h"
 #include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
@@ -186,6 +187,20 @@ TEST_F(TruckTest, CameraFollowsBehindAndSwitchesToTheCab) {
   EXPECT_EQ(cam->mode, CameraMode::ThirdPerson);
   camObj->SetActive(false);
   EXPECT_EQ(PlayerCamera::active(), nullptr);
+}
+
+// A scenario that changes the truck's tuning through the registry changes the live truck,
+// not only the number; a refused value changes nothing.
+TEST_F(TruckTest, TuningSetThroughTheRegistryReachesTheLiveBody) {
+  const FieldInfo* mass = Registry::get().find("TruckController")->findField("mass");
+  ASSERT_NE(mass, nullptr);
+  ASSERT_EQ(mass->set(truck, Value{12000.0}), "");
+  steps(1);
+  EXPECT_EQ(rb->mass, 12000.0f);
+  EXPECT_NE(mass->set(truck, Value{std::string("heavy")}), "");
+  steps(50);
+  EXPECT_EQ(rb->mass, 12000.0f);
+  EXPECT_EQ(truck->wheelsOnGround(), 4);
 }
 
 TEST(VehicleControlsTest, ControlTypeAndInputAreProcessWideAndReset) {

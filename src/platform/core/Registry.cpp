@@ -1,4 +1,4 @@
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 #include <cstdio>
 
