@@ -61,10 +61,7 @@ int heldOf(SDL_Scancode s) {
   }
 }
 
-float axis(int16_t v) {
-  float f = v / 32767.0f;
-  return std::fabs(f) < 0.12f ? 0.0f : std::clamp(f, -1.0f, 1.0f);
-}
+float axis(int16_t v) { return VehicleControls::deadZone(v / 32767.0f, 0.12f); }
 
 // The on-screen driving controls, laid out on the 1920x1080 canvas (origin bottom-left)
 // where the scene's tutorial points: the accelerator bottom right with the brake beside
@@ -173,9 +170,10 @@ bool InputMap::pointerOnControls(float x, float y, int width, int height) const 
   return false;
 }
 
-void InputMap::apply(int width, int height, float cameraYaw) {
+void InputMap::apply(int width, int height, float cameraYaw, float dt) {
   float throttle = (keys_[kW] ? 1.0f : 0.0f) - (keys_[kS] ? 1.0f : 0.0f) + padThrottle_ - padReverse_;
-  float steer = (keys_[kD] ? 1.0f : 0.0f) - (keys_[kA] ? 1.0f : 0.0f) + padSteer_;
+  float digital = (keys_[kD] ? 1.0f : 0.0f) - (keys_[kA] ? 1.0f : 0.0f);
+  float analogue = padSteer_;
   float brake = keys_[kSpace] || padBrake_ ? 1.0f : 0.0f;
   bool shown = controlsShown();
   Layout L{static_cast<float>(width), static_cast<float>(height)};
@@ -184,20 +182,18 @@ void InputMap::apply(int width, int height, float cameraYaw) {
     if (inside(px_, py_, L.gas0(), L.gas1())) throttle += 1;
     if (inside(px_, py_, L.brake0(), L.brake1())) throttle -= 1;
     if (type == ControlType::TouchButtons) {
-      if (inside(px_, py_, L.left0(), L.left1())) steer -= 1;
-      if (inside(px_, py_, L.right0(), L.right1())) steer += 1;
+      if (inside(px_, py_, L.left0(), L.left1())) digital -= 1;
+      if (inside(px_, py_, L.right0(), L.right1())) digital += 1;
     } else if (type == ControlType::SteeringWheel) {
       ImVec2 c = L.wheel();
-      if (std::hypot(px_ - c.x, py_ - c.y) <= L.wheelR() * 1.5f) steer += (px_ - c.x) / L.wheelR();
+      if (std::hypot(px_ - c.x, py_ - c.y) <= L.wheelR() * 1.5f)
+        analogue += VehicleControls::deadZone((px_ - c.x) / L.wheelR(), 0.05f);
     }
   }
-  if (shown && type == ControlType::Gyro) {  // the tilt follows the mouse's horizontal position
-    int mx = 0;
-    SDL_GetMouseState(&mx, nullptr);
-    if (width > 0) steer += (static_cast<float>(mx) / width) * 2 - 1;
-  }
+  if (shown && type == ControlType::Gyro) analogue += VehicleControls::deadZone(tilt_, 0.05f);
+  digitalSteer_ = VehicleControls::easeDigitalSteer(digitalSteer_, std::clamp(digital, -1.0f, 1.0f), dt);
+  float steer = std::clamp(digitalSteer_ + analogue, -1.0f, 1.0f);
   throttle = std::clamp(throttle, -1.0f, 1.0f);
-  steer = std::clamp(steer, -1.0f, 1.0f);
   const DriveInput& cur = VehicleControls::input();
   if (cur.throttle != throttle || cur.steer != steer || cur.brake != brake) VehicleControls::setInput(throttle, steer, brake);
   // Walking: W ahead along the view, D to its right.

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard, gamepad and on-screen driving controls to the engine's input, the truck's
 // drive input and the walking driver's input. WASD drive and walk, space brakes; the
-// arrow keys and letters reach scripts as keys.
+// arrow keys and letters reach scripts as keys. Digital steering (keys, on-screen arrows)
+// eases towards full lock and back; analogue steering (stick, wheel, tilt) applies at once.
 #include <array>
 
 #include "platform/core/Math.h"
@@ -19,8 +20,11 @@ class InputMap {
   bool handle(const SDL_Event& e);
   // Pointer held on the on-screen driving controls (window pixels), or released.
   void pointer(bool down, float x, float y);
-  // Sets this frame's drive and walk input. cameraYaw: degrees, for walking relative to the view.
-  void apply(int width, int height, float cameraYaw);
+  // The device's tilt to the right, -1..1 (the window stands in with the pointer's position).
+  void tilt(float right) { tilt_ = right; }
+  // Sets this frame's drive and walk input. cameraYaw: degrees, for walking relative to the
+  // view; dt: real seconds since the last frame, for the digital steering's ease.
+  void apply(int width, int height, float cameraYaw, float dt);
   // Draws the on-screen driving controls of the current control type (when shown).
   void drawControls(ImDrawList& dl, ImFont& font, int width, int height);
   bool pointerOnControls(float x, float y, int width, int height) const;
@@ -28,6 +32,7 @@ class InputMap {
  private:
   std::array<bool, 8> keys_{};  // W A S D Space
   float padThrottle_ = 0, padReverse_ = 0, padSteer_ = 0;
+  float tilt_ = 0, digitalSteer_ = 0;
   bool padBrake_ = false;
   bool pointerDown_ = false;
   float px_ = 0, py_ = 0;

@@ -245,7 +245,7 @@ void GameWindow::applyInput() {
   m.size(w, h);
   float yaw = 0;
   if (const auto* cam = m.renderer.lastView(); cam) yaw = cam->rotation.eulerAngles().y;
-  m.input.apply(w, h, yaw);
+  m.input.apply(w, h, yaw, Time::unscaledDeltaTime());
 }
 
 bool GameWindow::handle(const SDL_Event& e) {
@@ -297,6 +297,7 @@ bool GameWindow::handle(const SDL_Event& e) {
       float dx = x - m.lastMouseX, dy = e.type == SDL_FINGERMOTION ? -e.tfinger.dy * h : -e.motion.yrel * ky;
       m.lastMouseX = x;
       Input::setMousePosition({x, static_cast<float>(h) - y});
+      m.input.tilt(x / std::max(1, w) * 2 - 1);
       Input::mouseMove(dx / std::max(1, w) * 40.0f);
       if (!m.mouseDown) return true;
       m.widgets.drag(x);

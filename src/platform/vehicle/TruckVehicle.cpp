@@ -61,14 +61,14 @@ TruckVehicle::~TruckVehicle() = default;
 
 void TruckVehicle::drive(float engine, float brakeFront, float brakeRear, float steerDeg, float dt) {
   float steer = steerDeg * Mathf::Deg2Rad;
-  if (engine != 0 || -steer != vehicle->getSteeringValue(0)) chassis->activate(true);
+  if (engine != 0 || steer != vehicle->getSteeringValue(0)) chassis->activate(true);
   for (int i = 0; i < 4; ++i) {
     bool front = i < 2;
     vehicle->applyEngineForce(front ? 0.0f : engine * 0.5f, i);
     // Bullet takes a brake as the largest impulse per step that may stop the wheel.
     vehicle->setBrake((front ? brakeFront : brakeRear) * dt, i);
-    // Bullet turns the wheels the other way round about the up axis.
-    vehicle->setSteeringValue(front ? -steer : 0.0f, i);
+    // A positive angle turns the wheel's heading from +z towards +x: to the driver's right.
+    vehicle->setSteeringValue(front ? steer : 0.0f, i);
   }
   // The wheels push before the step, so that gravity and suspension meet inside it and
   // the body's velocity between steps is its true motion. A resting chassis is left

@@ -50,6 +50,26 @@ void VehicleControls::setInput(float throttle, float steer, float brake) {
 
 void VehicleControls::setHandbrake(bool on) { state().input.handbrake = on; }
 
+float VehicleControls::easeDigitalSteer(float current, float target, float dt) {
+  if (!(dt > 0)) return current;
+  // Back towards the centre first (also on the way across it), then out at the slower rate.
+  bool sameSide = current * target > 0;
+  if (current != 0 && !(sameSide && std::fabs(target) >= std::fabs(current))) {
+    float goal = sameSide ? target : 0.0f;
+    float need = std::fabs(current - goal) * kSteerOutSeconds;
+    if (need >= dt) return Mathf::MoveTowards(current, goal, dt / kSteerOutSeconds);
+    dt -= need;
+    current = goal;
+  }
+  return Mathf::MoveTowards(current, target, dt / kSteerInSeconds);
+}
+
+float VehicleControls::deadZone(float value, float zone) {
+  float m = std::fabs(value);
+  if (!std::isfinite(value) || m <= zone) return 0;
+  return std::copysign(std::min(1.0f, (m - zone) / (1 - zone)), value);
+}
+
 TruckController* VehicleControls::activeTruck() {
   auto& list = state().trucks;
   for (auto it = list.rbegin(); it != list.rend(); ++it)

@@ -30,6 +30,13 @@ class VehicleControls {
   static void setInput(float throttle, float steer, float brake);
   static void setHandbrake(bool on);
 
+  // Digital steering (keys, on-screen arrows) reaches full lock from the centre in
+  // kSteerInSeconds and comes back in kSteerOutSeconds: current moved towards target.
+  static constexpr float kSteerInSeconds = 0.3f, kSteerOutSeconds = 0.2f;
+  static float easeDigitalSteer(float current, float target, float dt);
+  // An analogue input with a dead zone round the centre, rescaled to still reach +-1.
+  static float deadZone(float value, float zone);
+
   // The truck the player drives: the one that most recently went live and still is.
   static TruckController* activeTruck();
   // Trucks report here when they go live or leave the world.

@@ -107,15 +107,33 @@ TEST_F(TruckTest, DoesNotFallThroughTheGroundAt120) {
   EXPECT_EQ(truck->wheelsOnGround(), 4);
 }
 
-TEST_F(TruckTest, PositiveSteerTurnsRightAndTopSpeedHolds) {
-  VehicleControls::setInput(1, 1, 0);
-  steps(400);
-  float yaw = truckObject->transform().eulerAngles().y;
-  EXPECT_GT(yaw, 20.0f);
-  EXPECT_LT(yaw, 180.0f);
+TEST_F(TruckTest, PositiveSteerTurnsToTheDriversRight) {
+  // Facing +z, the driver's right is +x; yaw grows clockwise seen from above.
+  struct Case { float steer; float side; };
+  for (Case c : {Case{1, 1}, Case{-1, -1}, Case{0.3f, 1}, Case{-0.3f, -1}}) {
+    SCOPED_TRACE(c.steer);
+    truckObject->transform().setPosition({0, 0.4f, 0});
+    truckObject->transform().setRotation({});
+    rb->setVelocity({});
+    rb->setAngularVelocity({});
+    steps(50);
+    VehicleControls::setInput(1, c.steer, 0);
+    steps(75);  // 1.5 s
+    float yaw = truckObject->transform().eulerAngles().y;
+    float signedYaw = yaw > 180 ? yaw - 360 : yaw;
+    EXPECT_GT(signedYaw * c.side, 3.0f);
+    EXPECT_LT(signedYaw * c.side, 90.0f);
+    EXPECT_GT(truckObject->transform().position().x * c.side, 0.2f);
+    VehicleControls::setInput(0, 0, 1);
+    steps(100);
+  }
+}
+
+TEST_F(TruckTest, TopSpeedHolds) {
   VehicleControls::setInput(1, 0, 0);
   steps(3000);
   EXPECT_LE(rb->speedKmh(), truck->topSpeedKmh + 1);
+  EXPECT_GE(rb->speedKmh(), truck->topSpeedKmh - 5);
 }
 
 TEST_F(TruckTest, ReverseThrottleBrakesFirstThenBacksUpToTheReverseTopSpeed) {

@@ -1,0 +1,138 @@
+// Every steering source of the window reaches the truck with the same sign (right is
+// positive), digital steering eases in and out, and walking goes to the view's right.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "app/desktop/InputMap.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
+#include "platform/vehicle/VehicleControls.h"
+#include "platform/vehicle/WalkingController.h"
+
+namespace {
+
+// A 1920x1080 window: pointer pixels are the canvas units of the controls' layout
+// (origin top left here, bottom left on the canvas).
+constexpr int kW = 1920, kH = 1080;
+constexpr float kFrame = 1.0f / 60;
+
+class InputMapTest : public ::testing::Test {
+ public:
+  InputMap map;
+  void SetUp() override {
+    Engine::reset();
+    ProcessState::resetAll();
+    Log::get().setEcho(false);
+    GameObject* panel = GameObject::Create("Controls");
+    panel->AddComponent<MobileControlsPanel>();
+    panel->SetActive(true);
+  }
+  void TearDown() override { Engine::reset(); }
+  void key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    map.handle(e);
+  }
+  void stick(int16_t x) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = x;
+    map.handle(e);
+  }
+  // Runs frames for `seconds`; returns the steering input after them.
+  float frames(float seconds, float cameraYaw = 0) {
+    for (float t = 0; t < seconds - 1e-4f; t += kFrame) map.apply(kW, kH, cameraYaw, kFrame);
+    return VehicleControls::input().steer;
+  }
+};
+
+struct Source {
+  std::string name;
+  ControlType type;
+  std::function<void(InputMapTest&)> press;
+  float expected;  // steering after a second held
+};
+
+TEST_F(InputMapTest, EverySourceSteersRightWithAPositiveInput) {
+  const Source sources[] = {
+      {"key D", ControlType::TouchButtons, [](auto& t) { t.key(SDL_SCANCODE_D, true); }, 1.0f},
+      {"key A", ControlType::TouchButtons, [](auto& t) { t.key(SDL_SCANCODE_A, true); }, -1.0f},
+      {"gamepad stick right", ControlType::TouchButtons, [](auto& t) { t.stick(32767); }, 1.0f},
+      {"gamepad stick left", ControlType::TouchButtons, [](auto& t) { t.stick(-32767); }, -1.0f},
+      // The arrows sit bottom left: "<" at canvas x 40..230, ">" at 260..450, y 70..260.
+      {"on-screen >", ControlType::TouchButtons, [](auto& t) { t.map.pointer(true, 355, kH - 165); }, 1.0f},
+      {"on-screen <", ControlType::TouchButtons, [](auto& t) { t.map.pointer(true, 135, kH - 165); }, -1.0f},
+      // The wheel: centre (230, 230) on the canvas, radius 160; dragged a wheel radius across.
+      {"wheel dragged right", ControlType::SteeringWheel, [](auto& t) { t.map.pointer(true, 230 + 160, kH - 230); },
+       1.0f},
+      {"wheel dragged left", ControlType::SteeringWheel, [](auto& t) { t.map.pointer(true, 230 - 160, kH - 230); },
+       -1.0f},
+      {"tilted right", ControlType::Gyro, [](auto& t) { t.map.tilt(1.0f); }, 1.0f},
+      {"tilted left", ControlType::Gyro, [](auto& t) { t.map.tilt(-1.0f); }, -1.0f},
+  };
+  for (const Source& s : sources) {
+    SCOPED_TRACE(s.name);
+    SetUp();
+    map = InputMap();
+    VehicleControls::setControlType(s.type);
+    s.press(*this);
+    EXPECT_NEAR(frames(1.0f), s.expected, 1e-4f);
+  }
+}
+
+TEST_F(InputMapTest, AnalogueSourcesApplyAtOnceWithASmallDeadZone) {
+  stick(32767 / 2);
+  float half = frames(kFrame);
+  EXPECT_GT(half, 0.4f) << "no ease on the stick";
+  EXPECT_LT(half, 0.5f) << "rescaled past its dead zone";
+  stick(32767 / 20);  // 5 %: inside the dead zone
+  EXPECT_EQ(frames(kFrame), 0.0f);
+  VehicleControls::setControlType(ControlType::Gyro);
+  map.tilt(0.03f);
+  EXPECT_EQ(frames(kFrame), 0.0f) << "a phone held nearly level drives straight";
+}
+
+TEST_F(InputMapTest, DigitalSteeringEasesToFullLockAndBack) {
+  key(SDL_SCANCODE_D, true);
+  float first = frames(kFrame);
+  EXPECT_GT(first, 0.0f);
+  EXPECT_LT(first, 0.1f) << "no jump to full lock";
+  EXPECT_LT(frames(0.2f), 1.0f);
+  EXPECT_FLOAT_EQ(frames(0.15f), 1.0f) << "full lock after about 0.3 s";
+  key(SDL_SCANCODE_D, false);
+  EXPECT_GT(frames(0.1f), 0.0f);
+  EXPECT_FLOAT_EQ(frames(0.12f), 0.0f) << "centred after about 0.2 s";
+  // From full right to full left: back through the centre at the quicker rate.
+  key(SDL_SCANCODE_D, true);
+  frames(0.5f);
+  key(SDL_SCANCODE_D, false);
+  key(SDL_SCANCODE_A, true);
+  EXPECT_NEAR(frames(0.2f), 0.0f, 0.06f);
+  EXPECT_FLOAT_EQ(frames(0.35f), -1.0f);
+}
+
+TEST_F(InputMapTest, WalkingGoesToTheViewsRight) {
+  struct Case {
+    float cameraYaw;
+    Vector2 right;  // world (x, z) of the view's right
+  };
+  for (Case c : {Case{0, {1, 0}}, Case{90, {0, -1}}, Case{180, {-1, 0}}, Case{270, {0, 1}}}) {
+    SCOPED_TRACE(c.cameraYaw);
+    key(SDL_SCANCODE_D, true);
+    frames(kFrame, c.cameraYaw);
+    Vector2 walk = WalkingController::input();
+    EXPECT_NEAR(walk.x, c.right.x, 1e-4f);
+    EXPECT_NEAR(walk.y, c.right.y, 1e-4f);
+    key(SDL_SCANCODE_D, false);
+  }
+}
+
+}  // namespace
