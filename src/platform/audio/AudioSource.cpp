@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/ClipSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 
@@ -92,3 +93,25 @@ void AudioSource::Register(TypeBuilder<AudioSource>& t) {
   t.method("UnPause", &AudioSource::UnPause);
 }
 static const TypeRegistration<AudioSource> regAudio("AudioSource");
+
+// "clips": {"name": "horn", "length": 1.2}, or {"name": "Track1", "length": 6, "synth": 3}
+// for music made in code from a seed for the given length.
+static const AssetKindRegistration clips({"clips", [](const std::string& name, const Data& entry, LoadContext&,
+                                                      AssetKind::Refusal& refusal) -> std::shared_ptr<Object> {
+  auto c = std::make_shared<AudioClip>();
+  c->name = name;
+  const Data* length = entry.find("length");
+  if (!length || !length->isNumber() || length->asNumber() < 0) {
+    refusal = {"length", "expected a length in seconds"};
+    return nullptr;
+  }
+  c->length = static_cast<float>(length->asNumber());
+  if (const Data* seed = entry.find("synth")) {
+    if (!seed->isInt() || seed->asInt() < 0) {
+      refusal = {"synth", "expected a seed (a whole number from 0)"};
+      return nullptr;
+    }
+    ClipSynth::render(*c, static_cast<uint64_t>(seed->asInt()), c->length);
+  }
+  return c;
+}});

@@ -1,5 +1,6 @@
 #include "platform/core/Registry.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/Debug.h"
@@ -98,6 +99,23 @@ void Registry::addEnum(std::type_index t, std::vector<std::pair<std::string, int
 const std::vector<std::pair<std::string, int>>* Registry::enumNames(std::type_index t) const {
   auto it = enums_.find(t);
   return it == enums_.end() ? nullptr : &it->second;
+}
+
+void Registry::addAssetKind(AssetKind kind) {
+  auto at = std::find_if(assetKinds_.begin(), assetKinds_.end(), [&](const AssetKind& k) { return k.key > kind.key; });
+  assetKinds_.insert(at, std::move(kind));
+}
+
+const AssetKind* Registry::findAssetKind(const std::string& key) const {
+  for (auto& k : assetKinds_)
+    if (k.key == key) return &k;
+  return nullptr;
+}
+
+std::string Registry::assetKindNames() const {
+  std::string names;
+  for (auto& k : assetKinds_) names += (names.empty() ? "" : ", ") + k.key;
+  return names;
 }
 
 const char* Object::typeName() const {

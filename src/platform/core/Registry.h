@@ -187,3 +187,8 @@ struct EnumRegistration {
     Registry::get().addEnum(typeid(E), std::move(n));
   }
 };
+
+// Registers a kind of scene-file asset (see AssetKind).
+struct AssetKindRegistration {
+  explicit AssetKindRegistration(AssetKind kind) { Registry::get().addAssetKind(std::move(kind)); }
+};

@@ -61,6 +61,16 @@ struct TypeInfo {
   const MethodInfo* findMethod(const std::string& n) const;
 };
 
+// A kind of asset that a scene file's "assets" block lists ("materials", "clips"). make
+// builds the named asset from its entry, or returns null with the key it refuses and why.
+struct AssetKind {
+  struct Refusal {
+    std::string key, what;
+  };
+  std::string key;
+  std::function<std::shared_ptr<Object>(const std::string& name, const Data& entry, LoadContext&, Refusal&)> make;
+};
+
 class Registry {
  public:
   static Registry& get();
@@ -74,10 +84,14 @@ class Registry {
   // Enumerations by name (easing curves ...).
   void addEnum(std::type_index t, std::vector<std::pair<std::string, int>> names);
   const std::vector<std::pair<std::string, int>>* enumNames(std::type_index t) const;
+  void addAssetKind(AssetKind kind);
+  const AssetKind* findAssetKind(const std::string& key) const;
+  std::string assetKindNames() const;  // "clips, materials", for messages
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>> enums_;
+  std::vector<AssetKind> assetKinds_;
 };

@@ -1,92 +1,20 @@
 #include "platform/serialize/SceneLoader.h"
 
-#include <fstream>
+#include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "platform/audio/ClipSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
-#include "platform/ui/Widgets.h"
+#include "platform/serialize/JsonFile.h"
 
 using nlohmann::json;
+using json_file::toData;
 
 namespace {
-
-std::string& baseDirSlot() {
-  static std::string d = ".";
-  return d;
-}
-
-Data toData(const json& j) {
-  Data d;
-  switch (j.type()) {
-    case json::value_t::boolean: d.v = j.get<bool>(); break;
-    case json::value_t::number_integer: d.v = j.get<int64_t>(); break;
-    case json::value_t::number_unsigned: d.v = static_cast<int64_t>(j.get<uint64_t>()); break;
-    case json::value_t::number_float: d.v = j.get<double>(); break;
-    case json::value_t::string: d.v = j.get<std::string>(); break;
-    case json::value_t::array: {
-      auto a = std::make_shared<Data::Array>();
-      for (auto& e : j) a->push_back(toData(e));
-      d.v = a;
-      break;
-    }
-    case json::value_t::object: {
-      auto m = std::make_shared<Data::Map>();
-      for (auto it = j.begin(); it != j.end(); ++it) (*m)[it.key()] = toData(it.value());
-      d.v = m;
-      break;
-    }
-    default: break;
-  }
-  return d;
-}
 
 struct LoadError {
   std::string message;
 };
-
-std::string lineColumn(const std::string& text, size_t byte) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') { ++line; col = 1; }
-    else ++col;
-  }
-  return std::to_string(line) + ":" + std::to_string(col);
-}
-
-// Parses JSON text; on failure returns "<file>:LINE:COL: what" (a number too large for
-// any type has no position: "<file>: a number is out of range").
-std::string parseJson(const std::string& text, const std::string& fileName, json& out) {
-  try {
-    out = json::parse(text);
-    return "";
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    auto pos = what.find("syntax error");
-    return fileName + ":" + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-           (pos != std::string::npos ? what.substr(pos) : std::string("syntax error"));
-  } catch (const json::out_of_range&) {
-    return fileName + ": a number is out of range";
-  } catch (const json::exception& e) {
-    return fileName + ": " + e.what();
-  }
-}
-
-std::string readFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string resolvePath(const std::string& file) {
-  if (!file.empty() && file[0] == '/') return file;
-  return baseDirSlot() + "/" + file;
-}
 
 class Loader : public LoadContext {
  public:
@@ -108,7 +36,7 @@ class Loader : public LoadContext {
     if (!root.contains("objects") || !root["objects"].is_array()) fail("/objects", "expected an array of objects");
     const json& objs = root["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
-      auto go = createObject(objs[i], "/objects/" + std::to_string(i), nullptr, "", "");
+      auto go = createObject(objs[i], "/objects/" + std::to_string(i), "", "");
       scene_.roots.push_back(go);
     }
     if (!isMain || !root.contains("include")) return;
@@ -119,10 +47,10 @@ class Loader : public LoadContext {
       if (!inc[i].is_string()) fail("/include/" + std::to_string(i), "expected a file path");
       std::string part = inc[i].get<std::string>();
       bool ok;
-      std::string text = readFile(resolvePath(part), ok);
+      std::string text = json_file::read(json_file::resolve(part), ok);
       if (!ok) fail("/include/" + std::to_string(i), "cannot read scene part '" + part + "'");
       json partRoot;
-      if (std::string err = parseJson(text, part, partRoot); !err.empty()) throw LoadError{err};
+      if (std::string err = json_file::parse(text, part, partRoot); !err.empty()) throw LoadError{err};
       file_ = part;
       loadPart(partRoot, false);
       file_ = mainFile;
@@ -178,197 +106,186 @@ class Loader : public LoadContext {
   };
 
   void loadAssets(const json& a, const std::string& at) {
-    if (!a.is_object()) fail(at, "expected an object with materials and clips");
+    if (!a.is_object()) fail(at, "expected an object with " + Registry::get().assetKindNames());
     for (auto it = a.begin(); it != a.end(); ++it) {
-      const std::string kind = it.key();
-      if (kind != "materials" && kind != "clips") fail(at + "/" + kind, "unknown asset kind (expected materials, clips)");
-      if (!it.value().is_array()) fail(at + "/" + kind, "expected an array");
-      for (size_t i = 0; i < it.value().size(); ++i) {
-        const json& e = it.value()[i];
-        std::string p = at + "/" + kind + "/" + std::to_string(i);
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) fail(p + "/name", "expected a name");
-        std::string name = e["name"].get<std::string>();
-        if (assets_.count(name)) fail(p + "/name", "a second asset named '" + name + "'");
-        std::shared_ptr<Object> obj;
-        if (kind == "materials") {
-          auto m = std::make_shared<Material>();
-          m->name = name;
-          if (e.contains("color")) readColor(e["color"], m->color, p + "/color");
-          if (e.contains("horizon")) readColor(e["horizon"], m->horizon, p + "/horizon");
-          obj = m;
-        } else {
-          auto c = std::make_shared<AudioClip>();
-          c->name = name;
-          if (!e.contains("length") || !e["length"].is_number() || e["length"].get<double>() < 0)
-            fail(p + "/length", "expected a length in seconds");
-          c->length = e["length"].get<float>();
-          // "synth": a seed; the clip's music is made in code for the given length.
-          if (e.contains("synth")) {
-            if (!e["synth"].is_number_unsigned()) fail(p + "/synth", "expected a seed (a whole number from 0)");
-            ClipSynth::render(*c, e["synth"].get<uint64_t>(), c->length);
-          }
-          obj = c;
-        }
-        assets_[name] = obj.get();
-        scene_.assets.push_back(obj);
-      }
+      const AssetKind* kind = Registry::get().findAssetKind(it.key());
+      std::string kindAt = at + "/" + it.key();
+      if (!kind) fail(kindAt, "unknown asset kind (expected " + Registry::get().assetKindNames() + ")");
+      if (!it.value().is_array()) fail(kindAt, "expected an array");
+      for (size_t i = 0; i < it.value().size(); ++i) loadAsset(*kind, it.value()[i], kindAt + "/" + std::to_string(i));
     }
   }
 
-  void readColor(const json& j, Color& c, const std::string& at) {
-    LoadContext& self = *this;
-    std::string err = FieldCodec<Color>::load(c, toData(j), self);
-    if (!err.empty()) fail(at, err);
+  void loadAsset(const AssetKind& kind, const json& e, const std::string& p) {
+    if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) fail(p + "/name", "expected a name");
+    std::string name = e["name"].get<std::string>();
+    if (assets_.count(name)) fail(p + "/name", "a second asset named '" + name + "'");
+    AssetKind::Refusal refusal;
+    std::shared_ptr<Object> obj = kind.make(name, toData(e), *this, refusal);
+    if (!obj) fail(p + "/" + refusal.key, refusal.what);
+    assets_[name] = obj.get();
+    scene_.assets.push_back(obj);
   }
 
-  template <class V>
-  V readVec(const json& j, const std::string& at) {
-    V v{};
-    LoadContext& self = *this;
-    std::string err = FieldCodec<V>::load(v, toData(j), self);
-    if (!err.empty()) fail(at, err);
-    return v;
-  }
-
-  std::shared_ptr<GameObject> createObject(const json& entry, const std::string& at, GameObject* parent,
-                                           const std::string& parentPath, const std::string& prefabRoot) {
+  // One object entry: its prefab merged in, then name, flags, transform, components,
+  // children and overrides, in that order (children see their parent's prefab root).
+  std::shared_ptr<GameObject> createObject(const json& entry, const std::string& at, const std::string& parentPath,
+                                           const std::string& prefabRoot) {
     if (!entry.is_object()) fail(at, "expected an object");
-    json j = entry;
     std::string fromFile;
-    if (j.contains("prefab")) {
-      if (!j["prefab"].is_string()) fail(at + "/prefab", "expected the path of a prefab file");
-      fromFile = j["prefab"].get<std::string>();
-      if (++prefabDepth_ > 8) fail(at + "/prefab", "prefabs nested too deeply");
-      bool ok;
-      std::string text = readFile(resolvePath(fromFile), ok);
-      if (!ok) fail(at + "/prefab", "cannot read prefab file '" + fromFile + "'");
-      json base;
-      if (std::string err = parseJson(text, fromFile, base); !err.empty()) fail(at + "/prefab", err);
-      if (!base.is_object()) fail(at + "/prefab", "prefab '" + fromFile + "' must hold one object");
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "prefab") continue;
-        if (it.key() == "components" || it.key() == "children") {
-          if (!base.contains(it.key())) base[it.key()] = json::array();
-          for (auto& e : it.value()) base[it.key()].push_back(e);
-        } else {
-          base[it.key()] = it.value();
-        }
+    json j = mergePrefab(entry, at, fromFile);
+    std::string path = parentPath + "/" + readName(j, at);
+    if (paths_.count(path)) fail(at + "/name", "duplicate path '" + path + "'");
+    std::string myPrefabRoot = fromFile.empty() ? prefabRoot : path;
+    auto go = std::make_shared<GameObject>(j["name"].get<std::string>());
+    paths_[path] = go.get();
+    readFlags(j, at, *go);
+    go->setTransformDetached(readTransform(j, at));
+    readComponents(j, at, *go, myPrefabRoot);
+    readChildren(j, at, *go, path, myPrefabRoot);
+    if (j.contains("overrides")) applyOverrides(j["overrides"], at + "/overrides", path);
+    if (!fromFile.empty()) --prefabDepth_;
+    return go;
+  }
+
+  // "prefab": the object's content comes from that file; keys given beside it override the
+  // prefab root's, and its components and children are appended. Names the file in fromFile.
+  json mergePrefab(const json& entry, const std::string& at, std::string& fromFile) {
+    if (!entry.contains("prefab")) return entry;
+    if (!entry["prefab"].is_string()) fail(at + "/prefab", "expected the path of a prefab file");
+    fromFile = entry["prefab"].get<std::string>();
+    if (++prefabDepth_ > 8) fail(at + "/prefab", "prefabs nested too deeply");
+    bool ok;
+    std::string text = json_file::read(json_file::resolve(fromFile), ok);
+    if (!ok) fail(at + "/prefab", "cannot read prefab file '" + fromFile + "'");
+    json base;
+    if (std::string err = json_file::parse(text, fromFile, base); !err.empty()) fail(at + "/prefab", err);
+    if (!base.is_object()) fail(at + "/prefab", "prefab '" + fromFile + "' must hold one object");
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      if (it.key() == "prefab") continue;
+      if (it.key() == "components" || it.key() == "children") {
+        if (!base.contains(it.key())) base[it.key()] = json::array();
+        for (auto& e : it.value()) base[it.key()].push_back(e);
+      } else {
+        base[it.key()] = it.value();
       }
-      j = base;
     }
+    return base;
+  }
+
+  // Checks the entry's keys and its name; returns the name, unique among its siblings.
+  std::string readName(const json& j, const std::string& at) {
     static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale", "rect",
                                   "components", "children", "overrides", "comment"};
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool ok = false;
-      for (auto* k : known) ok = ok || it.key() == k;
-      if (!ok) fail(at + "/" + it.key(), "unknown key of an object");
-    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
+        fail(at + "/" + it.key(), "unknown key of an object");
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
       fail(at + "/name", "expected a non-empty name");
     std::string name = j["name"].get<std::string>();
     if (name.find('/') != std::string::npos) fail(at + "/name", "a name cannot contain '/'");
-    std::string path = parentPath + "/" + name;
-    if (paths_.count(path)) fail(at + "/name", "duplicate path '" + path + "'");
-    std::string myPrefabRoot = fromFile.empty() ? prefabRoot : path;
+    return name;
+  }
 
-    auto go = std::make_shared<GameObject>(name);
-    paths_[path] = go.get();
+  void readFlags(const json& j, const std::string& at, GameObject& go) {
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) fail(at + "/tag", "expected a string");
-      go->setTag(j["tag"].get<std::string>());
+      go.setTag(j["tag"].get<std::string>());
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) fail(at + "/active", "expected true or false");
-      if (!j["active"].get<bool>()) go->setActiveSelfDetached(false);
+      if (!j["active"].get<bool>()) go.setActiveSelfDetached(false);
     }
-    std::shared_ptr<Transform> tr;
-    if (j.contains("rect")) {
-      auto rt = std::make_shared<RectTransform>();
-      const json& r = j["rect"];
-      if (!r.is_object()) fail(at + "/rect", "expected an object");
-      for (auto it = r.begin(); it != r.end(); ++it) {
-        std::string k = it.key(), p = at + "/rect/" + k;
-        if (k == "anchorMin") rt->anchorMin = readVec<Vector2>(it.value(), p);
-        else if (k == "anchorMax") rt->anchorMax = readVec<Vector2>(it.value(), p);
-        else if (k == "pivot") rt->pivot = readVec<Vector2>(it.value(), p);
-        else if (k == "size") rt->sizeDelta = readVec<Vector2>(it.value(), p);
-        else if (k == "position") {
-          Vector2 v = readVec<Vector2>(it.value(), p);
-          rt->localPositionRaw() = {v.x, v.y, 0};
-        } else if (k == "anchor") {  // shorthand: both anchors at one point
-          Vector2 v = readVec<Vector2>(it.value(), p);
-          rt->anchorMin = rt->anchorMax = v;
-        } else {
-          fail(p, "unknown key (expected anchorMin, anchorMax, anchor, pivot, size, position)");
-        }
-      }
-      tr = rt;
-    } else {
-      tr = std::make_shared<Transform>();
-    }
-    if (j.contains("position")) {
-      Vector3 p = readVec<Vector3>(j["position"], at + "/position");
-      tr->localPositionRaw() = p;
-    }
-    if (j.contains("rotation")) tr->localRotationRaw() = Quaternion::Euler(readVec<Vector3>(j["rotation"], at + "/rotation"));
-    if (j.contains("scale")) tr->setLocalScale(readVec<Vector3>(j["scale"], at + "/scale"));
-    go->setTransformDetached(tr);
+  }
 
-    if (j.contains("components")) {
-      const json& comps = j["components"];
-      if (!comps.is_array()) fail(at + "/components", "expected an array");
-      for (size_t i = 0; i < comps.size(); ++i) {
-        std::string cp = at + "/components/" + std::to_string(i);
-        const json& c = comps[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail(cp + "/type", "expected a component type name");
-        std::string type = c["type"].get<std::string>();
-        const TypeInfo* info = Registry::get().find(type);
-        if (!info || !info->create) fail(cp + "/type", "unknown component type '" + type + "'");
-        auto comp = info->create();
-        Pending p{comp, info, {}, cp, myPrefabRoot, file_};
-        for (auto it = c.begin(); it != c.end(); ++it)
-          if (it.key() != "type" && it.key() != "comment") p.fields.emplace_back(it.key(), it.value());
-        go->addComponent(comp);
-        pending_.push_back(std::move(p));
-      }
+  // "position", "rotation" (Euler degrees) and "scale" are local. A "rect" makes the
+  // transform a RectTransform whose keys are its registered fields, read before those.
+  std::shared_ptr<Transform> readTransform(const json& j, const std::string& at) {
+    std::shared_ptr<Transform> tr = j.contains("rect") ? readRect(j["rect"], at + "/rect") : std::make_shared<Transform>();
+    if (j.contains("position")) tr->localPositionRaw() = readValue<Vector3>(j["position"], at + "/position");
+    if (j.contains("rotation")) tr->localRotationRaw() = Quaternion::Euler(readValue<Vector3>(j["rotation"], at + "/rotation"));
+    if (j.contains("scale")) tr->setLocalScale(readValue<Vector3>(j["scale"], at + "/scale"));
+    return tr;
+  }
+
+  std::shared_ptr<Transform> readRect(const json& r, const std::string& at) {
+    // Scene-file key -> field of the rect type.
+    static const std::pair<const char*, const char*> keys[] = {
+        {"anchorMin", "anchorMin"}, {"anchorMax", "anchorMax"}, {"anchor", "anchor"},
+        {"pivot", "pivot"},         {"size", "sizeDelta"},      {"position", "anchoredPosition"}};
+    const TypeInfo* type = Registry::get().find("RectTransform");
+    if (!type || !type->create) fail(at, "no RectTransform type is registered");
+    if (!r.is_object()) fail(at, "expected an object");
+    std::shared_ptr<Component> rect = type->create();
+    for (auto it = r.begin(); it != r.end(); ++it) {
+      auto key = std::find_if(std::begin(keys), std::end(keys), [&](auto& k) { return it.key() == k.first; });
+      const FieldInfo* f = key == std::end(keys) ? nullptr : type->findField(key->second);
+      if (!f) fail(at + "/" + it.key(), "unknown key (expected anchorMin, anchorMax, anchor, pivot, size, position)");
+      if (std::string err = f->load(rect.get(), toData(it.value()), *this); !err.empty()) fail(at + "/" + it.key(), err);
     }
-    if (j.contains("children")) {
-      const json& kids = j["children"];
-      if (!kids.is_array()) fail(at + "/children", "expected an array");
-      for (size_t i = 0; i < kids.size(); ++i) {
-        auto kid = createObject(kids[i], at + "/children/" + std::to_string(i), go.get(), path, myPrefabRoot);
-        go->appendChildDetached(kid);
-      }
+    return std::static_pointer_cast<Transform>(rect);
+  }
+
+  template <class V>
+  V readValue(const json& j, const std::string& at) {
+    V v{};
+    if (std::string err = FieldCodec<V>::load(v, toData(j), *this); !err.empty()) fail(at, err);
+    return v;
+  }
+
+  // Components are made now; their fields are set once every object of the file exists.
+  void readComponents(const json& j, const std::string& at, GameObject& go, const std::string& prefabRoot) {
+    if (!j.contains("components")) return;
+    const json& comps = j["components"];
+    if (!comps.is_array()) fail(at + "/components", "expected an array");
+    for (size_t i = 0; i < comps.size(); ++i) {
+      std::string cp = at + "/components/" + std::to_string(i);
+      const json& c = comps[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail(cp + "/type", "expected a component type name");
+      std::string type = c["type"].get<std::string>();
+      const TypeInfo* info = Registry::get().find(type);
+      if (!info || !info->create) fail(cp + "/type", "unknown component type '" + type + "'");
+      Pending p{info->create(), info, {}, cp, prefabRoot, file_};
+      for (auto it = c.begin(); it != c.end(); ++it)
+        if (it.key() != "type" && it.key() != "comment") p.fields.emplace_back(it.key(), it.value());
+      go.addComponent(p.component);
+      pending_.push_back(std::move(p));
     }
-    if (j.contains("overrides")) applyOverrides(j["overrides"], at + "/overrides", *go, path);
-    if (!fromFile.empty()) --prefabDepth_;
-    (void)parent;
-    return go;
+  }
+
+  void readChildren(const json& j, const std::string& at, GameObject& go, const std::string& path,
+                    const std::string& prefabRoot) {
+    if (!j.contains("children")) return;
+    const json& kids = j["children"];
+    if (!kids.is_array()) fail(at + "/children", "expected an array");
+    for (size_t i = 0; i < kids.size(); ++i)
+      go.appendChildDetached(createObject(kids[i], at + "/children/" + std::to_string(i), path, prefabRoot));
   }
 
   // "overrides": {"Child/Path": {"Type": {"field": value}}}; "." is the object itself.
-  void applyOverrides(const json& o, const std::string& at, GameObject& go, const std::string& path) {
+  void applyOverrides(const json& o, const std::string& at, const std::string& path) {
     if (!o.is_object()) fail(at, "expected an object of paths");
     for (auto it = o.begin(); it != o.end(); ++it) {
       std::string target = it.key() == "." ? path : path + "/" + it.key();
       GameObject* g = findObject(target);
       if (!g) fail(at + "/" + it.key(), "no object at path '" + target + "'");
       if (!it.value().is_object()) fail(at + "/" + it.key(), "expected an object of component types");
-      for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
-        Pending* hit = nullptr;
-        for (auto& p : pending_)
-          if (p.component->gameObjectPtr() == g && p.type->name == ct.key()) hit = &p;
-        if (!hit) fail(at + "/" + it.key() + "/" + ct.key(), "object has no component " + ct.key());
-        if (!ct.value().is_object()) fail(at + "/" + it.key() + "/" + ct.key(), "expected an object of fields");
-        for (auto f = ct.value().begin(); f != ct.value().end(); ++f) {
-          bool replaced = false;
-          for (auto& [k, v] : hit->fields)
-            if (k == f.key()) { v = f.value(); replaced = true; }
-          if (!replaced) hit->fields.emplace_back(f.key(), f.value());
-        }
-      }
+      for (auto ct = it.value().begin(); ct != it.value().end(); ++ct)
+        overrideFields(*g, ct.key(), ct.value(), at + "/" + it.key() + "/" + ct.key());
     }
-    (void)go;
+  }
+
+  void overrideFields(GameObject& g, const std::string& type, const json& fields, const std::string& at) {
+    Pending* hit = nullptr;
+    for (auto& p : pending_)
+      if (p.component->gameObjectPtr() == &g && p.type->name == type) hit = &p;
+    if (!hit) fail(at, "object has no component " + type);
+    if (!fields.is_object()) fail(at, "expected an object of fields");
+    for (auto f = fields.begin(); f != fields.end(); ++f) {
+      auto same = std::find_if(hit->fields.begin(), hit->fields.end(), [&](auto& kv) { return kv.first == f.key(); });
+      if (same != hit->fields.end()) same->second = f.value();
+      else hit->fields.emplace_back(f.key(), f.value());
+    }
   }
 
   std::string file_;      // the file being read, for messages
@@ -383,12 +300,12 @@ class Loader : public LoadContext {
 
 }  // namespace
 
-void SceneLoader::setBaseDir(const std::string& dir) { baseDirSlot() = dir; }
-const std::string& SceneLoader::baseDir() { return baseDirSlot(); }
+void SceneLoader::setBaseDir(const std::string& dir) { json_file::baseDir() = dir; }
+const std::string& SceneLoader::baseDir() { return json_file::baseDir(); }
 
 std::string SceneLoader::loadText(const std::string& text, const std::string& fileName, Scene& into) {
   json root;
-  if (std::string err = parseJson(text, fileName, root); !err.empty()) return err;
+  if (std::string err = json_file::parse(text, fileName, root); !err.empty()) return err;
   Scene scratch;
   scratch.buildIndex = into.buildIndex;
   scratch.name = into.name;
@@ -408,7 +325,7 @@ std::string SceneLoader::loadText(const std::string& text, const std::string& fi
 
 std::string SceneLoader::loadFile(const std::string& file, Scene& into) {
   bool ok;
-  std::string text = readFile(resolvePath(file), ok);
+  std::string text = json_file::read(json_file::resolve(file), ok);
   if (!ok) return file + ": cannot read the file";
   return loadText(text, file, into);
 }

@@ -53,6 +53,8 @@ void RectTransform::Register(TypeBuilder<RectTransform>& t) {
   t.field("anchorMax", &RectTransform::anchorMax);
   t.field("pivot", &RectTransform::pivot);
   t.field("sizeDelta", &RectTransform::sizeDelta);
+  t.property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+  t.property("anchor", &RectTransform::anchor, &RectTransform::setAnchor);
 }
 static const TypeRegistration<RectTransform> regRect("RectTransform");
 void Image::Register(TypeBuilder<Image>& t) {

@@ -19,6 +19,9 @@ class RectTransform : public Transform {
   Vector2 sizeDelta{100, 100};
   Vector2 anchoredPosition() const { return {localPosition().x, localPosition().y}; }
   void setAnchoredPosition(Vector2 p) { setLocalPosition({p.x, p.y, localPosition().z}); }
+  // Both anchors at one point (reads anchorMin).
+  Vector2 anchor() const { return anchorMin; }
+  void setAnchor(Vector2 a) { anchorMin = anchorMax = a; }
 };
 
 // A widget's rectangle in canvas pixels (origin bottom-left), from its layout chain.

@@ -144,6 +144,40 @@ TEST(SliderTest, ListenersRunOnlyWhenTheValueChanges) {
   EXPECT_FLOAT_EQ(s->value(), 1.0f);
 }
 
+// The transform, rect and asset entries read through the registry like any component.
+TEST(SceneLoaderTest, TransformsRectsAndAssetsLoad) {
+  Engine::reset();
+  Scene scene;
+  ASSERT_EQ(SceneLoader::loadText(R"({
+    "assets": {"materials": [{"name": "Sky", "color": [0.1, 0.2, 0.3], "horizon": [1, 0.5, 0]}],
+               "clips": [{"name": "horn", "length": 1.5}, {"name": "tune", "length": 0.5, "synth": 2}]},
+    "sky": "Sky",
+    "objects": [{"name": "W", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+                {"name": "R", "rect": {"anchor": [0, 1], "pivot": [0, 0], "size": [300, 40], "position": [12, -8]}}]})",
+                                  "good.json", scene), "");
+  ASSERT_EQ(scene.roots.size(), 2u);
+  Transform& w = scene.roots[0]->transform();
+  EXPECT_EQ(w.localPosition(), Vector3(1, 2, 3));
+  EXPECT_NEAR(w.localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(w.localScale(), Vector3(2, 2, 2));
+  auto* r = dynamic_cast<RectTransform*>(&scene.roots[1]->transform());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->anchorMin, Vector2(0, 1));
+  EXPECT_EQ(r->anchorMax, Vector2(0, 1));
+  EXPECT_EQ(r->pivot, Vector2(0, 0));
+  EXPECT_EQ(r->sizeDelta, Vector2(300, 40));
+  EXPECT_EQ(r->localPosition(), Vector3(12, -8, 0));
+  ASSERT_TRUE(scene.skybox);
+  EXPECT_FLOAT_EQ(scene.skybox->horizon.g, 0.5f);
+  ASSERT_EQ(scene.assets.size(), 3u);
+  auto* horn = dynamic_cast<AudioClip*>(scene.assets[0].get());  // kinds in name order
+  auto* tune = dynamic_cast<AudioClip*>(scene.assets[1].get());
+  ASSERT_TRUE(horn && tune);
+  EXPECT_FLOAT_EQ(horn->length, 1.5f);
+  EXPECT_TRUE(horn->samples.empty());
+  EXPECT_EQ(tune->samples.size(), static_cast<size_t>(tune->frequency / 2));
+}
+
 struct BadScene {
   const char* name;
   const char* text;
@@ -166,6 +200,19 @@ TEST(SceneLoaderTest, BadFilesAreRefusedWithOneClearMessage) {
       {"unknown method", R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "/A", "method": "Fly"}]}]}]})",
        "bad.json: /objects/0/components/0/onClick: [0].method: no component of '/A' has a method 'Fly'"},
       {"missing objects", R"({"object": []})", "bad.json: /object: unknown key"},
+      {"rect key", R"({"objects": [{"name": "A", "rect": {"sizeDelta": [1, 2]}}]})",
+       "bad.json: /objects/0/rect/sizeDelta: unknown key (expected anchorMin, anchorMax, anchor, pivot, size, position)"},
+      {"rect value", R"({"objects": [{"name": "A", "rect": {"anchor": [1]}}]})", "bad.json: /objects/0/rect/anchor: expected"},
+      {"asset kind", R"({"assets": {"meshes": []}, "objects": []})",
+       "bad.json: /assets/meshes: unknown asset kind (expected clips, materials)"},
+      {"clip length", R"({"assets": {"clips": [{"name": "c", "length": -1}]}, "objects": []})",
+       "bad.json: /assets/clips/0/length: expected a length in seconds"},
+      {"clip seed", R"({"assets": {"clips": [{"name": "c", "length": 1, "synth": 1.5}]}, "objects": []})",
+       "bad.json: /assets/clips/0/synth: expected a seed"},
+      {"material colour", R"({"assets": {"materials": [{"name": "m", "color": "red"}]}, "objects": []})",
+       "bad.json: /assets/materials/0/color: expected"},
+      {"second asset", R"({"assets": {"materials": [{"name": "m"}], "clips": [{"name": "m", "length": 1}]}, "objects": []})",
+       "bad.json: /assets/materials/0/name: a second asset named 'm'"},
       {"number out of range", R"({"objects": [{"name": "A", "position": [-7.5e66981, 0, 0]}]})",
        "bad.json: a number is out of range"},
   };
