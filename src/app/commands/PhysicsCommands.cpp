@@ -1,5 +1,6 @@
 // Scenario commands for physics and the vehicle controller:
-//   drive THROTTLE STEER BRAKE      (held until changed; the truck being driven)
+//   drive THROTTLE STEER BRAKE      (held until changed; the truck being driven; takes the wheel
+//                                    back from the autopilot)
 //   walk X Z                        (held until changed; the walking character)
 //   expect kinematic SEL true|false
 //   expect speed SEL MIN MAX        (km/h of the object's rigid body)
@@ -11,6 +12,7 @@
 #include "app/ScenarioApi.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/route/Autopilot.h"
 #include "platform/vehicle/VehicleControls.h"
 #include "platform/vehicle/WalkingController.h"
 
@@ -63,6 +65,7 @@ const ScenarioRegistration reg([] {
         return numbers(a, 0, {{-1, 1}, {-1, 1}, {0, 1}}, "drive THROTTLE STEER BRAKE (-1..1, -1..1, 0..1)");
       },
       [](const Args& a, ScenarioWorld&) -> std::string {
+        if (Autopilot::engaged()) Autopilot::disengage();
         VehicleControls::setInput(float(value(a[0])), float(value(a[1])), float(value(a[2])));
         return "";
       },

@@ -1,0 +1,95 @@
+#include "platform/route/Route.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
+#include "platform/serialize/Registry.h"
+
+namespace {
+std::vector<Ref<Route>>& liveRoutes() {
+  static std::vector<Ref<Route>> list;
+  return list;
+}
+const bool resetRegistered = (ProcessState::add([] { liveRoutes().clear(); }), true);
+
+float flatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+}  // namespace
+
+void Route::onWorldActiveChanged(bool active) {
+  auto& list = liveRoutes();
+  std::erase_if(list, [this](const Ref<Route>& r) { return !r || r.get() == this; });
+  if (active) list.emplace_back(this);
+}
+
+Route* Route::live() {
+  auto& list = liveRoutes();
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (Route* r = it->get(); r && r->gameObject().activeInHierarchy() && r->points.size() >= 2) return r;
+  return nullptr;
+}
+
+std::vector<Vector3> Route::worldPoints() const {
+  std::vector<Vector3> out;
+  out.reserve(points.size());
+  const Transform& t = transform();
+  for (const Vector3& p : points) out.push_back(t.TransformPoint(p));
+  return out;
+}
+
+float Route::length() const {
+  auto w = worldPoints();
+  float sum = 0;
+  for (size_t i = 1; i < w.size(); ++i) sum += flatDistance(w[i - 1], w[i]);
+  return sum;
+}
+
+Route::Place Route::locate(Vector3 world, float from, float to) const {
+  auto w = worldPoints();
+  Place best;
+  float bestDist = INFINITY, start = 0;
+  for (size_t i = 1; i < w.size(); ++i) {
+    Vector3 a = w[i - 1], b = w[i];
+    float len = flatDistance(a, b);
+    float end = start + len;
+    if (end >= from && start <= to && len > 1e-4f) {
+      float t = ((world.x - a.x) * (b.x - a.x) + (world.z - a.z) * (b.z - a.z)) / (len * len);
+      t = std::clamp(t, std::clamp((from - start) / len, 0.0f, 1.0f), std::clamp((to - start) / len, 0.0f, 1.0f));
+      Vector3 p = Vector3::LerpUnclamped(a, b, t);
+      float d = flatDistance(world, p);
+      if (d < bestDist) {
+        bestDist = d;
+        // Positive offside: the position lies to the right of the direction of travel.
+        float side = (b.z - a.z) * (world.x - a.x) - (b.x - a.x) * (world.z - a.z);
+        best = {start + t * len, side >= 0 ? d : -d, p};
+      }
+    }
+    start = end;
+  }
+  return best;
+}
+
+Vector3 Route::pointAt(float along) const {
+  auto w = worldPoints();
+  if (w.empty()) return transform().position();
+  float start = 0;
+  for (size_t i = 1; i < w.size(); ++i) {
+    float len = flatDistance(w[i - 1], w[i]);
+    if (along <= start + len && len > 1e-4f) return Vector3::Lerp(w[i - 1], w[i], (along - start) / len);
+    start += len;
+  }
+  return along <= 0 ? w.front() : w.back();
+}
+
+float Route::headingAt(float along) const {
+  float len = length();
+  float a = std::clamp(along, 0.0f, std::max(0.0f, len - 0.5f));
+  Vector3 d = pointAt(a + 0.5f) - pointAt(a);
+  return std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+}
+
+static const TypeRegistration<Route> regRoute("Route", [](auto& t) {
+  t.field("points", &Route::points);
+  t.field("width", &Route::width);
+});
