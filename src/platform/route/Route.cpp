@@ -5,7 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 std::vector<Ref<Route>>& liveRoutes() {
@@ -89,7 +89,9 @@ float Route::headingAt(float along) const {
   return std::atan2(d.x, d.z) * Mathf::Rad2Deg;
 }
 
-static const TypeRegistration<Route> regRoute("Route", [](auto& t) {
+void Route::Register(TypeBuilder<Route>& t) {
   t.field("points", &Route::points);
   t.field("width", &Route::width);
-});
+}
+
+static const TypeRegistration<Route> regRoute("Route");

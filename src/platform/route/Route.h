@@ -11,6 +11,7 @@
 class Route : public Component {
  public:
   const char* typeName() const override { return "Route"; }
+  static void Register(TypeBuilder<Route>& t);
   std::vector<Vector3> points;  // centre line, in order, local to this object
   float width = 8.0f;           // road width in metres
 
