@@ -16,7 +16,8 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: truckgame [--data-dir DIR] [--seed N] [--fps N] [--quiet] [--scenes DIR] [FILE.scn ...]\n"
-               "       truckgame --check-scenes\n");
+               "       truckgame --check-scenes\n"
+               "       truckgame --check-layout [WALK.scn ...]\n");
 }
 // Every *.json file directly in dir, by name: build index 0, 1 ... (test fixtures).
 std::string sceneList(const std::string& dir, std::vector<std::string>& out) {
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
       }
     }
     else if (a == "--check-scenes") check = true;
+    else if (a == "--check-layout") {  // overlaps, off-screen widgets, banners, contrast (app/desktop/LayoutCheck.h)
+      int checkLayoutMain(int argc, char** argv);
+      return checkLayoutMain(argc, argv);
+    }
     else if (a == "--notifications") {  // lists the scheduled reminders (app/commands/NotificationsList.cpp)
       int listNotifications(int argc, char** argv);
       return listNotifications(argc, argv);

@@ -1,36 +1,85 @@
 #include "app/desktop/SpriteStyle.h"
 
+#include <map>
+
 namespace {
-bool starts(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+using K = SpriteKind;
+constexpr Color kButtonTop{0.80f, 0.27f, 0.05f, 1}, kButtonBottom{0.58f, 0.18f, 0.05f, 1};
+constexpr Color kPanelTop{0.09f, 0.14f, 0.26f, 0.94f}, kPanelBottom{0.05f, 0.08f, 0.16f, 0.94f};
+
+SpriteStyle flat(Color c, bool overlay = false) { return {K::Flat, c, c, "", false, overlay}; }
+SpriteStyle picture(const char* file, bool overlay = false, bool stretch = false) {
+  return {K::Picture, {1, 1, 1, 1}, {1, 1, 1, 1}, file, stretch, overlay};
+}
+SpriteStyle shade(SpriteKind k, Color top, Color bottom) { return {k, top, bottom, "", false, false}; }
+SpriteStyle panel(float alpha) {
+  Color t = kPanelTop, b = kPanelBottom;
+  t.a = b.a = alpha;
+  return {K::Panel, t, b, "", false, false};
 }
 
+const std::map<std::string, SpriteStyle>& table() {
+  static const std::map<std::string, SpriteStyle> t = {
+      {"button", shade(K::Button, kButtonTop, kButtonBottom)},
+      {"level_button", shade(K::Button, kButtonTop, kButtonBottom)},
+      {"fade_black", flat({0, 0, 0, 1}, true)},
+      {"panel_dim", flat({0, 0, 0, 0.55f}, true)},
+      {"tutorial_dim", flat({0, 0, 0, 0.55f}, true)},
+      {"panel_loadingpanel", flat({0.04f, 0.06f, 0.11f, 1})},
+      {"loading_background", picture("loading_background", false, true)},
+      {"loading_cover", picture("loading_background", false, true)},
+      {"panel_garage", flat({0, 0, 0, 0})},  // the truck stand shows through
+      // Mode 2's levels are raised over the loading screen while it runs: its backdrop shows.
+      {"panel_levelpanel2", flat({0, 0, 0, 0})},
+      {"loading_bar", shade(K::Flat, {0.35f, 0.85f, 0.30f, 1}, {0.16f, 0.58f, 0.18f, 1})},
+      {"bar", shade(K::Flat, {0.35f, 0.85f, 0.30f, 1}, {0.16f, 0.58f, 0.18f, 1})},
+      {"coin", picture("coin")},
+      {"steering_wheel", picture("steering_wheel")},
+      {"controls_wheel", picture("controls_wheel")},
+      {"controls_touch", picture("controls_touch")},
+      {"tilt_hint", picture("controls_tilt")},
+      {"pedals_and_arrows", flat({0, 0, 0, 0})},  // the frontend draws the pedals over it
+      {"joystick", picture("joystick")},
+      {"arrow", picture("arrow", true)},
+      {"indicator_left", picture("indicator_left")},
+      {"indicator_right", picture("indicator_right")},
+      {"hand", picture("hand", true)},
+      {"tutorial_hand", picture("hand", true)},
+      {"lock", picture("lock", true)},
+      {"lock_badge", picture("lock", true)},
+      {"highlight", flat({1, 0.9f, 0.3f, 0.3f}, true)},
+      {"price_tag", shade(K::Panel, {0.13f, 0.40f, 0.16f, 1}, {0.08f, 0.28f, 0.11f, 1})},
+      {"instruction_board", shade(K::Panel, {0.98f, 0.96f, 0.90f, 0.97f}, {0.90f, 0.87f, 0.79f, 0.97f})},
+      {"cab_truck1", picture("truck1")},
+      {"cab_truck2", picture("truck2")},
+      {"cab_truck3", picture("truck3")},
+      {"mirror_view", shade(K::Panel, {0.16f, 0.19f, 0.24f, 1}, {0.10f, 0.12f, 0.16f, 1})},
+      {"offer_first", picture("offer_first")},
+      {"offer_second", picture("offer_second")},
+      {"level_frame", flat({0, 0, 0, 0})},
+      {"button_previous", picture("music_previous")},
+      {"button_next", picture("music_next")},
+      {"button_play", picture("music_play")},
+      {"button_pause", picture("music_pause")},
+      {"panel_music", panel(0.85f)},
+  };
+  return t;
+}
+}  // namespace
+
 SpriteStyle spriteStyle(const std::string& s) {
-  using S = SpriteShape;
   if (s.empty()) return {};
-  if (s == "button" || starts(s, "button_") || s == "level_button") return {{0.96f, 0.55f, 0.12f, 1}, S::Rounded, true};
-  if (s == "fade_black") return {{0, 0, 0, 1}, S::Rect, false};
-  if (s == "panel_dim" || s == "tutorial_dim") return {{0, 0, 0, 0.45f}, S::Rect, false};
-  if (s == "panel_loadingpanel" || s == "loading_background" || s == "loading_cover")
-    return {{0.07f, 0.09f, 0.14f, 1}, S::Rect, false};
-  if (s == "panel_garage") return {{0.1f, 0.16f, 0.3f, 0.25f}, S::Rect, false};  // the truck shows through
-  if (starts(s, "panel_")) return {{0.1f, 0.16f, 0.3f, 0.88f}, S::Rect, false};
-  if (s == "loading_bar" || s == "bar") return {{0.2f, 0.75f, 0.3f, 1}, S::Rounded, false};
-  if (s == "coin") return {{1.0f, 0.8f, 0.1f, 1}, S::Circle, true};
-  if (s == "steering_wheel" || s == "controls_wheel") return {{0.15f, 0.15f, 0.17f, 0.85f}, S::Ring, false};
-  if (s == "arrow") return {{0.2f, 0.9f, 0.3f, 0.9f}, S::ArrowUp, false};
-  if (s == "indicator_left") return {{0.2f, 0.85f, 0.3f, 0.9f}, S::ArrowLeft, false};
-  if (s == "indicator_right") return {{0.2f, 0.85f, 0.3f, 0.9f}, S::ArrowRight, false};
-  if (s == "hand" || s == "tutorial_hand") return {{0.98f, 0.85f, 0.7f, 0.95f}, S::Circle, true};
-  if (s == "lock" || s == "lock_badge") return {{0.35f, 0.35f, 0.4f, 1}, S::Rounded, true};
-  if (s == "highlight") return {{1, 1, 0.3f, 0.35f}, S::Rounded, false};
-  if (s == "price_tag") return {{0.2f, 0.5f, 0.2f, 1}, S::Rounded, true};
-  if (s == "instruction_board") return {{0.93f, 0.9f, 0.8f, 0.95f}, S::Rounded, true};
-  if (starts(s, "cab_truck") || s == "mirror_view") return {{0.25f, 0.3f, 0.38f, 0.9f}, S::Rounded, true};
-  // The driving controls themselves are drawn by the frontend over these.
-  if (s == "pedals_and_arrows" || s == "controls_touch" || s == "tilt_hint") return {{0, 0, 0, 0}, S::Rect, false};
-  if (starts(s, "offer_")) return {{0.75f, 0.2f, 0.6f, 1}, S::Rounded, true};
-  if (s == "level_frame") return {{0.2f, 0.3f, 0.5f, 1}, S::Rounded, true};
-  return {{0.45f, 0.5f, 0.6f, 1}, S::Rounded, false};
+  auto& t = table();
+  if (auto it = t.find(s); it != t.end()) return it->second;
+  if (s.rfind("button_", 0) == 0) return t.at("button");
+  if (s.rfind("panel_", 0) == 0) return panel(0.94f);
+  if (s.rfind("pic_", 0) == 0) return picture(s.c_str() + 4);  // any picture by name: pic_mode1
+  return panel(1);
 }
 
 Color tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Color midColor(const SpriteStyle& st) {
+  return {(st.top.r + st.bottom.r) / 2, (st.top.g + st.bottom.g) / 2, (st.top.b + st.bottom.b) / 2,
+          (st.top.a + st.bottom.a) / 2};
+}

@@ -1,18 +1,25 @@
 #pragma once
-// The game has no picture files yet: each sprite name is drawn as a styled shape. An
-// image's own colour tints the style's colour; an image with no sprite is its colour.
+// How each sprite name of the scenes is drawn. Buttons and panels are drawn in one
+// style of our own (rounded, shaded, edged); pictures come from assets/ui/NAME.png
+// (made by tools/ui_art); flat fills are for fades, dims and bars. An image's own
+// colour tints the style. The layout checker reads the same table for colours and
+// for which widgets are meant to lie over others.
 #include <string>
 
 #include "platform/core/Math.h"
 
-enum class SpriteShape { Rect, Rounded, Circle, Ring, ArrowUp, ArrowLeft, ArrowRight };
+enum class SpriteKind { Flat, Button, Panel, Picture };
 
 struct SpriteStyle {
-  Color fill{1, 1, 1, 1};
-  SpriteShape shape = SpriteShape::Rect;
-  bool border = false;
+  SpriteKind kind = SpriteKind::Flat;
+  Color top{1, 1, 1, 1}, bottom{1, 1, 1, 1};  // shading from top to bottom (pictures: their tint)
+  std::string picture;                         // file stem under assets/ui/ (Picture)
+  bool stretch = false;                        // a picture filling its rectangle, else fitted inside it
+  bool overlay = false;                        // meant to lie over other widgets (hints, dims, badges)
 };
 
 SpriteStyle spriteStyle(const std::string& sprite);
 // Style colour times the image's colour.
 Color tint(Color style, Color image);
+// The style's two shading colours mixed half and half.
+Color midColor(const SpriteStyle& st);

@@ -1,154 +1,179 @@
 #include "app/desktop/WidgetPainter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "app/desktop/LayoutCheck.h"
 #include "app/desktop/SpriteStyle.h"
+#include "app/desktop/TextLayout.h"
+#include "app/desktop/UiPictures.h"
 #include "platform/core/Engine.h"
 
 namespace {
 
 ImU32 col(Color c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}); }
+Color scaled(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+Color greyed(Color c) {
+  float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  return {l * 0.7f + 0.12f, l * 0.7f + 0.12f, l * 0.7f + 0.14f, c.a * 0.85f};
+}
 
-void shape(ImDrawList& dl, const SpriteStyle& st, Color c, WidgetPainter::Box b) {
-  ImVec2 a{b.x0, b.y0}, z{b.x1, b.y1}, mid{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
-  float w = b.x1 - b.x0, h = b.y1 - b.y0, r = std::min(w, h) / 2;
-  ImU32 fill = col(c), edge = col({c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a});
-  switch (st.shape) {
-    case SpriteShape::Rect:
-      dl.AddRectFilled(a, z, fill);
-      break;
-    case SpriteShape::Rounded:
-      dl.AddRectFilled(a, z, fill, std::min(12.0f, r * 0.4f));
-      if (st.border) dl.AddRect(a, z, edge, std::min(12.0f, r * 0.4f), 0, 2.0f);
-      break;
-    case SpriteShape::Circle:
-      dl.AddCircleFilled(mid, r, fill, 32);
-      if (st.border) dl.AddCircle(mid, r, edge, 32, 2.0f);
-      break;
-    case SpriteShape::Ring:
-      dl.AddCircle(mid, r * 0.85f, fill, 48, r * 0.22f);
-      dl.AddLine({mid.x - r * 0.8f, mid.y}, {mid.x + r * 0.8f, mid.y}, fill, r * 0.12f);
-      dl.AddLine(mid, {mid.x, mid.y + r * 0.8f}, fill, r * 0.12f);
-      break;
-    case SpriteShape::ArrowUp:
-      dl.AddTriangleFilled({mid.x, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}, fill);
-      break;
-    case SpriteShape::ArrowLeft:
-      dl.AddTriangleFilled({b.x0, mid.y}, {b.x1, b.y0}, {b.x1, b.y1}, fill);
-      break;
-    case SpriteShape::ArrowRight:
-      dl.AddTriangleFilled({b.x1, mid.y}, {b.x0, b.y1}, {b.x0, b.y0}, fill);
-      break;
+// A rounded rectangle shaded from top to bottom.
+void shaded(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float rounding) {
+  int first = dl.VtxBuffer.Size;
+  dl.AddRectFilled({b.x0, b.y0}, {b.x1, b.y1}, IM_COL32_WHITE, rounding);
+  ImGui::ShadeVertsLinearColorGradientKeepAlpha(&dl, first, dl.VtxBuffer.Size, {b.x0, b.y0}, {b.x0, b.y1}, col(top),
+                                                 col(bottom));
+  // The gradient keeps the white's alpha: put the colours' own alpha back.
+  float a0 = top.a, a1 = bottom.a;
+  for (int i = first; i < dl.VtxBuffer.Size; ++i) {
+    ImDrawVert& v = dl.VtxBuffer[i];
+    float t = std::clamp((v.pos.y - b.y0) / std::max(1.0f, b.y1 - b.y0), 0.0f, 1.0f);
+    unsigned a = static_cast<unsigned>(std::clamp(a0 + (a1 - a0) * t, 0.0f, 1.0f) * 255 + 0.5f);
+    v.col = (v.col & ~IM_COL32_A_MASK) | (a << IM_COL32_A_SHIFT);
   }
 }
 
-void text(ImDrawList& dl, ImFont& font, const Text& t, WidgetPainter::Box b, float scale, float alphaMul) {
-  if (t.text.empty()) return;
-  float size = std::max(6.0f, t.fontSize * scale);
-  float wrap = std::max(1.0f, b.x1 - b.x0);
-  const char* s = t.text.c_str();
-  const char* end = s + t.text.size();
-  struct Line { const char* a; const char* z; float w; };
-  std::vector<Line> lines;
-  while (s < end) {
-    const char* brk = font.CalcWordWrapPositionA(size / font.FontSize, s, end, wrap);
-    if (brk == s) brk = s + 1;
-    const char* nl = std::find(s, brk, '\n');
-    if (nl < brk) brk = nl;
-    lines.push_back({s, brk, font.CalcTextSizeA(size, 1e9f, 0, s, brk).x});
-    s = brk;
-    while (s < end && (*s == ' ' || *s == '\n')) ++s;
+void button(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float s, bool hover) {
+  float h = b.y1 - b.y0, w = b.x1 - b.x0, r = std::min({h * 0.25f, w * 0.25f, 22 * s});
+  if (hover) {
+    top = scaled(top, 1.1f);
+    bottom = scaled(bottom, 1.1f);
   }
-  const std::string& al = t.alignment;
-  float total = size * static_cast<float>(lines.size());
-  float y = al.find("upper") != std::string::npos || al.find("top") != std::string::npos ? b.y0
-            : al.find("lower") != std::string::npos || al.find("bottom") != std::string::npos ? b.y1 - total
-                                                                                               : (b.y0 + b.y1 - total) / 2;
+  dl.AddRectFilled({b.x0, b.y0 + 5 * s}, {b.x1, b.y1 + 5 * s}, col({0, 0, 0, 0.35f * top.a}), r);  // drop shadow
+  shaded(dl, b, top, bottom, r);
+  dl.AddRect({b.x0 + 3 * s, b.y0 + 3 * s}, {b.x1 - 3 * s, b.y1 - 3 * s}, col({1, 1, 1, 0.22f * top.a}), r * 0.8f, 0,
+             2 * s);
+  dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col(scaled(bottom, 0.55f)), r, 0, 2.5f * s);
+}
+
+void panel(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float s, bool fullScreen) {
+  if (fullScreen) {
+    shaded(dl, b, top, bottom, 0);
+    return;
+  }
+  float r = std::min({(b.y1 - b.y0) * 0.2f, (b.x1 - b.x0) * 0.2f, 26 * s});
+  shaded(dl, b, top, bottom, r);
+  dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col({1, 1, 1, 0.28f * top.a}), r, 0, 2 * s);
+}
+
+void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float fill) {
+  UiPicture* pic = uiPicture(st.picture);
+  if (!pic) return;
+  ensureUiTexture(*pic);
+  float w = b.x1 - b.x0, h = b.y1 - b.y0;
+  if (!st.stretch) {  // fitted inside, centred, keeping the picture's shape
+    float k = std::min(w / pic->width, h / pic->height);
+    float pw = pic->width * k, ph = pic->height * k;
+    b = {b.x0 + (w - pw) / 2, b.y0 + (h - ph) / 2, b.x0 + (w + pw) / 2, b.y0 + (h + ph) / 2};
+  }
+  float u1 = std::clamp(fill, 0.0f, 1.0f);
+  dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture)), {b.x0, b.y0},
+              {b.x0 + (b.x1 - b.x0) * u1, b.y1}, {0, 0}, {u1, 1}, col(c));
+}
+
+void text(ImDrawList& dl, ImFont& font, const Text& t, const Rect& r, const UiCanvas& cv, float alphaMul, bool backed) {
+  if (t.text.empty()) return;
+  TextBlock block = layoutText(t.text, t.fontSize, t.alignment, r);
+  WidgetPainter::Box b = cv.toWindow(r);
+  float size = block.size * cv.scale;
   Color c = t.color;
   c.a *= alphaMul;
-  for (auto& l : lines) {
-    float x = al.find("left") != std::string::npos ? b.x0
-              : al.find("right") != std::string::npos ? b.x1 - l.w : (b.x0 + b.x1 - l.w) / 2;
-    dl.AddText(&font, size, {x + 1.5f, y + 1.5f}, col({0, 0, 0, 0.6f * c.a}), l.a, l.z);
-    dl.AddText(&font, size, {x, y}, col(c), l.a, l.z);
-    y += size;
+  Color edge = outlineFor(t.color);
+  edge.a = 0.9f * c.a;
+  float e = std::max(1.0f, 2.2f * cv.scale);
+  const char* s = t.text.c_str();
+  for (auto& l : block.lines) {
+    ImVec2 p{b.x0 + l.x * cv.scale, b.y0 + l.y * cv.scale};
+    if (!backed) {  // nothing opaque behind: an edge keeps the text readable over the world
+      for (float dx : {-e, 0.0f, e})
+        for (float dy : {-e, 0.0f, e})
+          if (dx != 0 || dy != 0) dl.AddText(&font, size, {p.x + dx, p.y + dy}, col(edge), s + l.begin, s + l.end);
+    } else {
+      dl.AddText(&font, size, {p.x + e * 0.7f, p.y + e * 0.9f}, col({0, 0, 0, 0.35f * c.a}), s + l.begin, s + l.end);
+    }
+    dl.AddText(&font, size, p, col(c), s + l.begin, s + l.end);
   }
+}
+
+void slider(ImDrawList& dl, const Slider& sl, WidgetPainter::Box b, float s, float dim) {
+  float cy = (b.y0 + b.y1) / 2, hh = (b.y1 - b.y0) * 0.2f;
+  float range = sl.maxValue - sl.minValue;
+  float f = range != 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
+  float hx = b.x0 + (b.x1 - b.x0) * f, kr = (b.y1 - b.y0) * 0.45f;
+  dl.AddRectFilled({b.x0, cy - hh}, {b.x1, cy + hh}, col({0.05f, 0.07f, 0.12f, 0.9f * dim}), hh);
+  dl.AddRect({b.x0, cy - hh}, {b.x1, cy + hh}, col({1, 1, 1, 0.25f * dim}), hh, 0, 1.5f * s);
+  dl.AddRectFilled({b.x0, cy - hh}, {hx, cy + hh}, col({0.95f, 0.55f, 0.12f, dim}), hh);
+  dl.AddCircleFilled({hx, cy + 3 * s}, kr, col({0, 0, 0, 0.3f * dim}), 24);
+  dl.AddCircleFilled({hx, cy}, kr, col({0.97f, 0.97f, 0.97f, dim}), 24);
+  dl.AddCircle({hx, cy}, kr, col({0.55f, 0.2f, 0.05f, dim}), 24, 2.5f * s);
 }
 
 }  // namespace
 
-WidgetPainter::Box WidgetPainter::toWindow(const Rect& r, int width, int height) {
-  float sx = width / 1920.0f, sy = height / 1080.0f;
-  return {r.x * sx, (1080.0f - r.y - r.h) * sy, (r.x + r.w) * sx, (1080.0f - r.y) * sy};
-}
-
 void WidgetPainter::draw(ImDrawList& dl, ImFont& font, int width, int height) {
   hits_.clear();
-  // Canvases anywhere in the scenes (a level carries its own); one inside another is
-  // drawn with its outer canvas.
-  std::vector<std::pair<int, GameObject*>> canvases;
-  auto find = [&](auto& self, GameObject& go) -> void {
-    if (!go.activeInHierarchy()) return;
-    if (auto* c = go.GetComponent<Canvas>()) {
-      canvases.push_back({c->sortingOrder, &go});
-      return;
-    }
-    for (auto& ch : go.children()) self(self, *ch);
-  };
-  for (GameObject* root : Engine::get().allRoots())
-    if (root) find(find, *root);
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, go] : canvases) paint(*go, dl, font, width, height, true);
+  UiCanvas canvas = UiCanvas::forWindow(width, height);
+  for (GameObject* go : canvasesInDrawOrder()) paint(*go, dl, font, canvas, true, false);
   if (dragging_ && !dragging_->gameObject().activeInHierarchy()) dragging_.reset();
 }
 
-void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, int width, int height, bool enabledParent) {
+void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const UiCanvas& cv, bool enabledParent,
+                          bool backed) {
   if (!go.activeInHierarchy()) return;
-  Box b = toWindow(canvasRect(go), width, height);
-  float scale = height / 1080.0f;
-  auto* button = go.GetComponent<Button>();
-  auto* slider = go.GetComponent<Slider>();
-  bool disabled = !enabledParent || (button && !button->interactable) || (slider && !slider->interactable);
-  float dim = disabled ? 0.45f : 1.0f;
-  if (auto* img = go.GetComponent<Image>(); img && img->enabled) {
-    SpriteStyle st = spriteStyle(img->sprite);
-    Color c = tint(st.fill, img->color);
-    if (disabled) c = {c.r * 0.5f + 0.25f, c.g * 0.5f + 0.25f, c.b * 0.5f + 0.25f, c.a * 0.8f};
-    ImVec2 mouse = ImGui::GetIO().MousePos;  // a button under the pointer lights up
-    if (button && !disabled && mouse.x >= b.x0 && mouse.x < b.x1 && mouse.y >= b.y0 && mouse.y < b.y1)
-      c = {std::min(1.0f, c.r * 1.12f), std::min(1.0f, c.g * 1.12f), std::min(1.0f, c.b * 1.12f), c.a};
+  Rect r = cv.rectOf(go);
+  Box b = cv.toWindow(r);
+  float s = cv.scale;
+  auto* btn = go.GetComponent<Button>();
+  auto* sl = go.GetComponent<Slider>();
+  bool disabled = !enabledParent || (btn && !btn->interactable) || (sl && !sl->interactable);
+  auto* img = go.GetComponent<Image>();
+  bool drawn = img && img->enabled;
+  if (drawn || btn) {
+    SpriteStyle st = spriteStyle(drawn ? img->sprite : "button");
+    Color c = drawn ? img->color : Color{1, 1, 1, 1};
+    Color top = tint(st.top, c), bottom = tint(st.bottom, c);
+    if (disabled) {
+      top = greyed(top);
+      bottom = greyed(bottom);
+    }
+    ImVec2 m = ImGui::GetIO().MousePos;  // a button under the pointer lights up
+    bool hover = btn && !disabled && m.x >= b.x0 && m.x < b.x1 && m.y >= b.y0 && m.y < b.y1;
     Box fb = b;
-    if (img->filled) fb.x1 = b.x0 + (b.x1 - b.x0) * std::clamp(img->fillAmount, 0.0f, 1.0f);
-    if (fb.x1 > fb.x0 && c.a > 0.004f) shape(dl, st, c, fb);
-  } else if (button) {
-    Color c = spriteStyle("level_button").fill;
-    if (disabled) c = {0.55f, 0.55f, 0.55f, 0.8f};
-    shape(dl, spriteStyle("level_button"), c, b);
+    bool filled = drawn && img->filled;
+    if (filled && st.kind != SpriteKind::Picture)
+      fb.x1 = b.x0 + (b.x1 - b.x0) * std::clamp(img->fillAmount, 0.0f, 1.0f);
+    bool fullScreen = b.x0 <= 0.5f && b.y0 <= 0.5f && b.x1 >= cv.pixelsW - 0.5f && b.y1 >= cv.pixelsH - 0.5f;
+    if (fb.x1 > fb.x0 && std::max(top.a, bottom.a) > 0.004f) {
+      switch (st.kind) {
+        case SpriteKind::Button: button(dl, fb, top, bottom, s, hover); break;
+        case SpriteKind::Panel: panel(dl, fb, top, bottom, s, fullScreen); break;
+        case SpriteKind::Picture: picture(dl, st, fb, hover ? scaled(top, 1.15f) : top, filled ? img->fillAmount : 1); break;
+        case SpriteKind::Flat: {
+          float round = st.top.r != st.bottom.r ? (fb.y1 - fb.y0) / 2 : 0;  // bars are rounded
+          shaded(dl, fb, top, bottom, round);
+        } break;
+      }
+    }
+    if (st.kind != SpriteKind::Picture && std::min(top.a, bottom.a) >= 0.9f) backed = true;
   }
-  if (slider) {
-    float cy = (b.y0 + b.y1) / 2, hh = (b.y1 - b.y0) * 0.18f;
-    float range = slider->maxValue - slider->minValue;
-    float f = range != 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
-    float hx = b.x0 + (b.x1 - b.x0) * f;
-    dl.AddRectFilled({b.x0, cy - hh}, {b.x1, cy + hh}, col({0.2f, 0.2f, 0.25f, 0.9f * dim}), hh);
-    dl.AddRectFilled({b.x0, cy - hh}, {hx, cy + hh}, col({0.2f, 0.75f, 0.3f, dim}), hh);
-    dl.AddCircleFilled({hx, cy}, (b.y1 - b.y0) * 0.42f, col({0.95f, 0.95f, 0.95f, dim}), 24);
-  }
-  if (auto* t = go.GetComponent<Text>(); t && t->enabled) text(dl, font, *t, b, scale, dim);
+  if (sl) slider(dl, *sl, b, s, disabled ? 0.45f : 1.0f);
+  if (auto* t = go.GetComponent<Text>(); t && t->enabled) text(dl, font, *t, r, cv, disabled ? 0.5f : 1.0f, backed);
   bool blocks = false;
-  if (auto* img = go.GetComponent<Image>(); img && img->enabled) {
+  if (drawn) {
+    SpriteStyle st = spriteStyle(img->sprite);
     float area = (b.x1 - b.x0) * (b.y1 - b.y0);
-    blocks = tint(spriteStyle(img->sprite).fill, img->color).a > 0.5f && area >= 0.5f * width * height;
+    blocks = tint(midColor(st), img->color).a > 0.5f && area >= 0.5f * cv.pixelsW * cv.pixelsH;
   }
-  if (button || slider || go.GetComponent<Image>())
-    hits_.push_back({b, Ref<GameObject>(&go), Ref<Button>(button), Ref<Slider>(slider), blocks});
+  if (btn || sl || img) hits_.push_back({b, Ref<GameObject>(&go), Ref<Button>(btn), Ref<Slider>(sl), blocks});
   // A disabled button's label looks disabled with it.
-  bool childrenEnabled = enabledParent && !(button && !button->interactable);
-  for (auto& ch : go.children()) paint(*ch, dl, font, width, height, childrenEnabled);
+  bool childrenEnabled = enabledParent && !(btn && !btn->interactable);
+  for (auto& ch : go.children())
+    if (!ch->GetComponent<Canvas>()) paint(*ch, dl, font, cv, childrenEnabled, backed);
 }
 
 GameObject* WidgetPainter::objectAt(float x, float y) const {

@@ -4,6 +4,7 @@
 // through Button::Click and drags through Slider::setValue, as the scenario runner's do.
 #include <vector>
 
+#include "app/desktop/UiCanvas.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widgets.h"
 
@@ -12,9 +13,9 @@ struct ImFont;
 
 class WidgetPainter {
  public:
-  // Window pixels (origin top-left) of a canvas rectangle.
-  struct Box { float x0, y0, x1, y1; };
-  static Box toWindow(const Rect& r, int width, int height);
+  using Box = UiCanvas::Box;
+  // Window pixels (origin top-left) of a canvas rectangle in a window of this size.
+  static Box toWindow(const Rect& r, int width, int height) { return UiCanvas::forWindow(width, height).toWindow(r); }
 
   // Draws all canvases in sorting order; remembers what can be pressed.
   void draw(ImDrawList& dl, ImFont& font, int width, int height);
@@ -34,7 +35,8 @@ class WidgetPainter {
     Ref<Slider> slider;
     bool blocks = false;
   };
-  void paint(GameObject& go, ImDrawList& dl, ImFont& font, int width, int height, bool enabledParent);
+  // backed: an opaque image of an ancestor lies behind (else texts are edged).
+  void paint(GameObject& go, ImDrawList& dl, ImFont& font, const UiCanvas& canvas, bool enabledParent, bool backed);
   void setSlider(Slider& s, const Box& b, float x);
   std::vector<Hit> hits_;  // in drawing order: the last one is on top
   Ref<Slider> dragging_;

@@ -16,6 +16,7 @@
 
 #include "app/desktop/AdsOverlay.h"
 #include "app/desktop/InputMap.h"
+#include "app/desktop/UiPictures.h"
 #include "app/desktop/WidgetPainter.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Debug.h"
@@ -56,6 +57,21 @@ bool visibleDriver() {
   return (name != "offscreen" && name != "dummy" && name != "evdev") || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
 }  // namespace
+
+void ensureUiTexture(UiPicture& pic) {
+  if (pic.texture || pic.width <= 0) return;
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.width, pic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  pic.texture = tex;
+}
 
 bool canOpenWindow() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
@@ -157,6 +173,12 @@ GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
 GameWindow::~GameWindow() {
   Impl& m = *impl_;
   m.mixer.close();
+  for (UiPicture* p : loadedUiPictures())  // textures go with the context; a new window uploads again
+    if (p->texture) {
+      GLuint t = p->texture;
+      glDeleteTextures(1, &t);
+      p->texture = 0;
+    }
   if (m.imgui) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -1,0 +1,293 @@
+#include "app/desktop/LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "app/GameApp.h"
+#include "app/Runner.h"
+#include "app/ScenarioApi.h"
+#include "app/scenario/Script.h"
+#include "app/desktop/SpriteStyle.h"
+#include "app/desktop/TextLayout.h"
+#include "app/desktop/UiPictures.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+struct Item {
+  GameObject* go = nullptr;
+  std::string path;
+  Rect box;                 // the rectangle, or a text's ink
+  bool image = false, text = false, pressable = false, overlay = false, disabled = false;
+  bool opaque = false;      // hides what lies wholly behind it
+  bool blocks = false;      // a big panel that takes the presses aimed at what lies behind it
+  std::string coveredBy;    // the later widget it lies wholly behind, if any
+  Color fill{0, 0, 0, 0};   // an image's colour (mean for pictures)
+  Color fillLight{0, 0, 0, 0};  // its lightest shading (buttons and panels)
+  Color textColor{1, 1, 1, 1};
+};
+
+std::string pathOf(const GameObject& go) {
+  std::string p = "/" + go.name();
+  for (const GameObject* g = go.parent(); g; g = g->parent()) p = "/" + g->name() + p;
+  return p;
+}
+
+// a is b or one of b's ancestors.
+bool under(const GameObject* a, const GameObject* b) {
+  for (const GameObject* g = b; g; g = g->parent())
+    if (g == a) return true;
+  return false;
+}
+bool related(const GameObject* a, const GameObject* b) { return under(a, b) || under(b, a); }
+
+bool contains(const Rect& a, const Rect& b, float tol = 1) {
+  return b.x >= a.x - tol && b.y >= a.y - tol && b.x + b.w <= a.x + a.w + tol && b.y + b.h <= a.y + a.h + tol;
+}
+bool intersects(const Rect& a, const Rect& b, float min = 2) {
+  float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > min && h > min;
+}
+
+// The image of a widget, as the painter draws it: its style and colour.
+bool imageOf(GameObject& go, Item& it) {
+  auto* img = go.GetComponent<Image>();
+  bool button = go.GetComponent<Button>() != nullptr;
+  if (!(img && img->enabled) && !button) return false;
+  SpriteStyle st = spriteStyle(img && img->enabled ? img->sprite : "button");
+  Color c = img && img->enabled ? img->color : Color{1, 1, 1, 1};
+  Color mid = tint(midColor(st), c), light = tint(st.top, c);
+  if (st.kind == SpriteKind::Picture) {
+    UiPicture* pic = uiPicture(st.picture);
+    mid = light = pic ? tint(pic->mean(), c) : Color{0, 0, 0, 0};
+  }
+  if (std::max(mid.a, light.a) < 0.01f) return false;
+  it.image = true;
+  it.overlay = st.overlay;
+  it.fill = mid;
+  it.fillLight = light;
+  it.opaque = st.kind != SpriteKind::Picture && std::min(tint(st.top, c).a, tint(st.bottom, c).a) >= 0.9f;
+  it.blocks = mid.a > 0.5f;  // with its size: see markCovered
+  return true;
+}
+
+void collect(GameObject& go, const UiCanvas& canvas, bool disabled, std::vector<Item>& out) {
+  if (!go.activeInHierarchy()) return;
+  Rect r = canvas.rectOf(go);
+  auto* button = go.GetComponent<Button>();
+  auto* slider = go.GetComponent<Slider>();
+  bool off = disabled || (button && !button->interactable) || (slider && !slider->interactable);
+  if (r.w > 0.5f && r.h > 0.5f) {
+    Item it;
+    it.go = &go;
+    it.path = pathOf(go);
+    it.box = r;
+    it.pressable = button || slider;
+    it.disabled = off;
+    if (imageOf(go, it) || slider) out.push_back(it);
+    if (auto* t = go.GetComponent<Text>(); t && t->enabled && !t->text.empty() && t->color.a > 0.01f) {
+      Item tx;
+      tx.go = &go;
+      tx.path = it.path;
+      tx.box = layoutText(t->text, t->fontSize, t->alignment, r).ink;
+      tx.text = true;
+      tx.disabled = off;
+      tx.textColor = t->color;
+      out.push_back(tx);
+    }
+  }
+  for (auto& ch : go.children())
+    if (!ch->GetComponent<Canvas>()) collect(*ch, canvas, off, out);
+}
+
+float luminance(Color c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+Color over(Color top, Color below) {
+  float a = std::clamp(top.a, 0.0f, 1.0f);
+  return {top.r * a + below.r * (1 - a), top.g * a + below.g * (1 - a), top.b * a + below.b * (1 - a), 1};
+}
+
+// The worst contrast a text has with the images behind it (its own and its ancestors').
+// Nothing opaque behind: the painter edges the text, so the edge is its background.
+float textContrast(const Item& t, const std::vector<Item>& items, size_t index) {
+  std::vector<const Item*> behind;
+  for (size_t i = 0; i < index; ++i)
+    if (items[i].image && under(items[i].go, t.go) && contains(items[i].box, t.box, 4))
+      behind.push_back(&items[i]);
+  size_t base = behind.size();
+  while (base > 0 && !behind[base - 1]->opaque) --base;
+  if (base == 0) return contrastRatio(t.textColor, outlineFor(t.textColor));
+  float worst = 21;
+  for (bool lightEnd : {false, true}) {
+    Color bg{0.5f, 0.5f, 0.5f, 1};
+    for (size_t i = base - 1; i < behind.size(); ++i) bg = over(lightEnd ? behind[i]->fillLight : behind[i]->fill, bg);
+    worst = std::min(worst, contrastRatio(over(t.textColor, bg), bg));
+  }
+  return worst;
+}
+
+std::string describe(const Item& it) { return it.path + (it.text ? " (text)" : ""); }
+
+// What lies wholly behind an opaque widget, or behind a big panel that takes the presses
+// (the painter's rule: half the screen or more), is meant to be covered.
+void markCovered(std::vector<Item>& items, const Rect& screen) {
+  for (size_t j = 0; j < items.size(); ++j) {
+    const Item& b = items[j];
+    bool blocks = b.blocks && b.box.w * b.box.h >= 0.5f * screen.w * screen.h;
+    if (!b.image || !(b.opaque || blocks)) continue;
+    for (size_t i = 0; i < j; ++i)
+      if (items[i].coveredBy.empty() && !related(items[i].go, b.go) && contains(b.box, items[i].box))
+        items[i].coveredBy = b.path;
+  }
+}
+
+void checkPairs(const std::vector<Item>& items, std::vector<std::string>& out) {
+  for (size_t i = 0; i < items.size(); ++i)
+    for (size_t j = i + 1; j < items.size(); ++j) {
+      const Item &a = items[i], &b = items[j];
+      if (!a.coveredBy.empty() || !b.coveredBy.empty()) continue;
+      if (related(a.go, b.go) || !intersects(a.box, b.box)) continue;
+      if (a.overlay || b.overlay) continue;
+      bool wholly = contains(a.box, b.box) || contains(b.box, a.box);
+      if (wholly && !(a.pressable && b.pressable)) continue;
+      out.push_back(describe(a) + (wholly ? " and " + describe(b) + " lie one inside the other" : " overlaps " + describe(b)));
+    }
+}
+
+}  // namespace
+
+float contrastRatio(Color a, Color b) {
+  float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color outlineFor(Color text) { return luminance(text) > 0.3f ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1}; }
+
+std::vector<std::string> checkLayoutNow(const UiCanvas& canvas, const std::vector<std::string>& needed) {
+  std::vector<Item> items;
+  for (GameObject* c : canvasesInDrawOrder()) collect(*c, canvas, false, items);
+  std::vector<std::string> out;
+  Rect screen{0, 0, canvas.width, canvas.height};
+  markCovered(items, screen);
+  for (auto& it : items) {
+    bool isNeeded = std::any_of(needed.begin(), needed.end(), [&](auto& n) { return it.path.rfind(n, 0) == 0; });
+    if (isNeeded && it.pressable && !it.disabled && !it.coveredBy.empty())
+      out.push_back(it.path + " is needed here but lies behind " + it.coveredBy);
+  }
+  std::erase_if(items, [](const Item& it) { return !it.coveredBy.empty(); });
+  for (auto& it : items)
+    if (!contains(screen, it.box) && !contains(it.box, screen)) out.push_back(describe(it) + " reaches off the screen");
+  checkPairs(items, out);
+  for (const auto& b : ads::SimulatedAdNetwork::get().banners()) {
+    if (!b.onScreen || b.destroyed || !b.loaded) continue;
+    Rect br = canvas.bannerRect(b);
+    for (auto& it : items)
+      if (intersects(it.box, br) && !contains(it.box, br) && !it.overlay)
+        out.push_back(describe(it) + " lies under a " + std::to_string(b.size.width) + "x" +
+                      std::to_string(b.size.height) + " banner");
+  }
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].text && !items[i].disabled)
+      if (float c = textContrast(items[i], items, i); c < 4.5f) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", c);
+        out.push_back(items[i].path + " text contrast " + buf + ":1 is below 4.5:1");
+      }
+  return out;
+}
+
+namespace {
+
+struct Shape {
+  const char* name;
+  int w, h;
+};
+constexpr Shape kShapes[] = {{"16:9", 1920, 1080}, {"4:3", 1440, 1080}, {"19.5:9", 2340, 1080}};
+
+struct Finding {
+  std::string screen, problem, shapes;
+};
+std::vector<Finding>& findings() {
+  static std::vector<Finding> f;
+  return f;
+}
+int& screensChecked() {
+  static int n = 0;
+  return n;
+}
+
+const ScenarioRegistration regLayout([] {
+  registerScenarioCommand({
+      "layout",
+      ScenarioCommand::When::AfterLaunch,
+      [](const std::vector<ScenarioToken>& a) {
+        bool ok = !a.empty() && a[0].quoted && (a.size() == 1 || (a[1].text == "needs" && a.size() > 2));
+        return ok ? "" : "layout expects the screen's name in quotes, then optionally: needs /PATH ...";
+      },
+      [](const std::vector<ScenarioToken>& a, ScenarioWorld&) -> std::string {
+        ++screensChecked();
+        std::vector<std::string> needed;
+        for (size_t i = 2; i < a.size(); ++i) needed.push_back(a[i].text);
+        for (const Shape& sh : kShapes)
+          for (auto& p : checkLayoutNow(UiCanvas::forWindow(sh.w, sh.h), needed)) {
+            auto& f = findings();
+            auto it = std::find_if(f.begin(), f.end(), [&](auto& x) { return x.screen == a[0].text && x.problem == p; });
+            if (it == f.end()) f.push_back({a[0].text, p, sh.name});
+            else if (it->shapes.find(sh.name) == std::string::npos) it->shapes += std::string(", ") + sh.name;
+          }
+        return "";
+      },
+      nullptr,
+  });
+});
+
+}  // namespace
+
+int checkLayoutMain(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  RunnerOptions o;
+  o.baseDir = GameApp::findBaseDir();
+  o.quiet = true;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--check-layout" || a == "--quiet") continue;
+    if (a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "truckgame: --check-layout takes walk files only, not '%s'\n", a.c_str());
+      return 2;
+    }
+    files.push_back(a);
+  }
+  if (files.empty()) {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(o.baseDir + "/tools/layout", ec))
+      if (e.path().extension() == ".scn") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+      std::fprintf(stderr, "truckgame: --check-layout: no walks in %s/tools/layout\n", o.baseDir.c_str());
+      return 2;
+    }
+  }
+  // In this process, one walk after another, so the findings stay here.
+  bool ok = true;
+  for (auto& f : files) {
+    fs::path dir = fs::temp_directory_path() / ("truckgame-layout-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ok = scn::runFile(f, dir.string(), o) && ok;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  for (auto& f : findings()) std::printf("LAYOUT %s [%s]: %s\n", f.screen.c_str(), f.shapes.c_str(), f.problem.c_str());
+  std::printf("layout: %d screens checked at 16:9, 4:3 and 19.5:9, %zu problems\n", screensChecked(), findings().size());
+  return ok && findings().empty() ? 0 : 1;
+}

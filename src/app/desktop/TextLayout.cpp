@@ -1,0 +1,94 @@
+#include "app/desktop/TextLayout.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+struct Font {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  bool ok = false;
+  Font() {
+    std::ifstream in(uiFontFile(), std::ios::binary);
+    data.assign(std::istreambuf_iterator<char>(in), {});
+    ok = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
+  }
+  // Advance of one character at a pixel height of 1.
+  float advance(unsigned cp) const {
+    if (!ok) return 0.55f;
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &adv, &lsb);
+    return adv * stbtt_ScaleForPixelHeight(&info, 1.0f);
+  }
+};
+const Font& font() {
+  static const Font f;
+  return f;
+}
+
+unsigned decode(const std::string& s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i++]);
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  unsigned cp = extra ? c & (0x3F >> extra) : c;
+  for (int k = 0; k < extra && i < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  return cp;
+}
+
+float measure(const std::string& s, size_t a, size_t z, float size) {
+  float w = 0;
+  for (size_t i = a; i < z;) w += font().advance(decode(s, i)) * size;
+  return w;
+}
+
+// Greedy word wrap: the longest run of whole words that fits, else at least one character.
+std::vector<std::pair<size_t, size_t>> wrap(const std::string& s, float size, float width) {
+  std::vector<std::pair<size_t, size_t>> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t nl = s.find('\n', i);
+    size_t para = nl == std::string::npos ? s.size() : nl;
+    size_t lineEnd = i, j = i;
+    while (j < para) {
+      size_t sp = s.find(' ', j);
+      size_t wordEnd = std::min(sp == std::string::npos ? para : sp, para);
+      if (measure(s, i, wordEnd, size) > width && lineEnd > i) break;
+      lineEnd = wordEnd;
+      j = wordEnd + 1;
+    }
+    if (lineEnd == i) lineEnd = std::min(para, i + 1);
+    out.push_back({i, lineEnd});
+    i = lineEnd;
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i < s.size() && s[i] == '\n' && i == para) ++i;
+  }
+  return out;
+}
+}  // namespace
+
+const char* uiFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+TextBlock layoutText(const std::string& text, int fontSize, const std::string& al, const Rect& r) {
+  TextBlock b;
+  b.size = static_cast<float>(std::max(6, fontSize));
+  auto lines = wrap(text, b.size, std::max(1.0f, r.w));
+  float total = b.size * static_cast<float>(lines.size());
+  bool top = al.find("upper") != std::string::npos || al.find("top") != std::string::npos;
+  bool bottom = al.find("lower") != std::string::npos || al.find("bottom") != std::string::npos;
+  float y = top ? 0 : bottom ? r.h - total : (r.h - total) / 2;
+  float minX = r.w, maxX = 0;
+  for (auto [a, z] : lines) {
+    float w = measure(text, a, z, b.size);
+    float x = al.find("left") != std::string::npos ? 0 : al.find("right") != std::string::npos ? r.w - w : (r.w - w) / 2;
+    b.lines.push_back({a, z, x, y, w});
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x + w);
+    y += b.size;
+  }
+  if (lines.empty()) return b;
+  float inkTop = b.lines.front().y, inkBottom = b.lines.back().y + b.size;
+  b.ink = {r.x + minX, r.y + r.h - inkBottom, maxX - minX, inkBottom - inkTop};
+  return b;
+}

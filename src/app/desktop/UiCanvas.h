@@ -1,0 +1,37 @@
+#pragma once
+// How the widget canvas meets a window of any shape. Scenes are laid out for 1920x1080;
+// the canvas keeps that whole area on screen at one uniform scale and grows in the other
+// direction (wider on 19.5:9 phones, taller on 4:3 tablets), so anchored widgets follow
+// their edges and nothing is stretched. The painter, the ad overlay and the layout
+// checker all place things through this one model.
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/ui/Widgets.h"
+
+namespace ads {
+struct BannerRecord;
+}
+
+struct UiCanvas {
+  float scale = 1;                    // window pixels per canvas unit
+  float width = 1920, height = 1080;  // the canvas in its own units
+  int pixelsW = 1920, pixelsH = 1080;
+
+  static UiCanvas forWindow(int pixelsW, int pixelsH);
+  // Window pixels (origin top-left) of a canvas rectangle (origin bottom-left).
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  Box toWindow(const Rect& r) const;
+  Rect rectOf(const GameObject& go) const { return canvasRect(go, width, height); }
+  // Where a banner stands, in canvas units (banners are measured in units of a
+  // 1280-wide reference screen, so one unit is 1.5 canvas units).
+  Rect bannerRect(const ads::BannerRecord& b) const;
+};
+
+// Every active canvas of the loaded scenes in drawing order (sorting order, then
+// hierarchy order). A canvas inside another is drawn in its own turn, not with its outer
+// one: a panel can so be raised above a later sibling (mode 2's levels over the loading
+// screen). Drawing a canvas stops at the canvases inside it.
+std::vector<GameObject*> canvasesInDrawOrder();
