@@ -129,8 +129,9 @@ void BM_StoreRead(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreRead);
 
-// One SetInt per iteration, each committed to the database. Besides the mean per repetition,
-// the counters give the median and 99th percentile of single writes.
+// One SetInt per iteration, each committed to the database on this thread (the log is folded
+// back on the store's own thread). Besides the mean per repetition, the counters give the
+// median, 99th and 99.9th percentiles and the maximum of single writes.
 void BM_StoreWrite(benchmark::State& state) {
   BenchStore store(state);
   if (!store.ok()) return;
@@ -151,6 +152,8 @@ void BM_StoreWrite(benchmark::State& state) {
   };
   state.counters["median_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
+  state.counters["p99.9_us"] = at(0.999);
+  state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
 }
 BENCHMARK(BM_StoreWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 

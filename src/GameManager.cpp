@@ -158,18 +158,21 @@ void GameManager::showLevelEndAds() const {
 
 void GameManager::COMPLETE_() {
   int level = MenuManager::LEVELSELECTION_NO;
-  PlayerPrefs::SetInt("CurrentLevel", level);
-  if (PlayerPrefs::GetInt("LevelsUnlockeds") == level) {
-    PlayerPrefs::SetInt("LevelsUnlockeds", level + 1);
-    nextUnlockedLeve = PlayerPrefs::GetInt("nextUnlockedLeve") + 1;
-    if (auto* events = GameEvents::instance.get()) events->LogLevel(nextUnlockedLeve);
+  {
+    PlayerPrefs::Batch completion;  // level, unlock and reward are saved together or not at all
+    PlayerPrefs::SetInt("CurrentLevel", level);
+    if (PlayerPrefs::GetInt("LevelsUnlockeds") == level) {
+      PlayerPrefs::SetInt("LevelsUnlockeds", Mathf::AddClamped(level, 1));
+      nextUnlockedLeve = Mathf::AddClamped(PlayerPrefs::GetInt("nextUnlockedLeve"), 1);
+      if (auto* events = GameEvents::instance.get()) events->LogLevel(nextUnlockedLeve);
+    }
+    if (PlayerPrefs::GetInt("LevelsUnlockeds") == 1) {
+      PlayerPrefs::SetInt("FirstLevelCompleted", 1);
+      PlayerPrefs::Save();
+    }
+    score = Mathf::AddClamped(score, 500);
+    PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), score));
   }
-  if (PlayerPrefs::GetInt("LevelsUnlockeds") == 1) {
-    PlayerPrefs::SetInt("FirstLevelCompleted", 1);
-    PlayerPrefs::Save();
-  }
-  score += 500;
-  PlayerPrefs::SetInt("score", PlayerPrefs::GetInt("score") + score);
   show(COMPLETE_PANEL, true);
   showLevelEndAds();
 }

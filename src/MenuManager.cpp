@@ -341,8 +341,9 @@ void MenuManager::ArrowFunction(std::string btn) {
   click();
   showTruck(false);
   int count = static_cast<int>(BUSES.size());
-  if (btn == "Left") BUSS_NO = BUSS_NO - 1 < 0 ? count - 1 : BUSS_NO - 1;
-  else BUSS_NO = BUSS_NO + 1 >= count ? 0 : BUSS_NO + 1;
+  // Compared before stepping: a stored selection at the int range's end never wraps.
+  if (btn == "Left") BUSS_NO = BUSS_NO <= 0 ? count - 1 : BUSS_NO - 1;
+  else BUSS_NO = BUSS_NO >= count - 1 ? 0 : BUSS_NO + 1;
   showTruck(true);
   showTruckState();
 }
@@ -372,6 +373,7 @@ void MenuManager::Selection1(std::string btn) {
     int score = PlayerPrefs::GetInt("score");
     // An owned truck is never sold twice: its press is refused like a purchase that fails.
     if (!owned && score >= price) {
+      PlayerPrefs::Batch purchase;  // the coins and the truck are saved together or not at all
       PlayerPrefs::SetInt("score", score - price);
       PlayerPrefs::SetInt(unlockKey(*truck), 1);
       setInteractable(BUS_SELLECT, true);
@@ -575,7 +577,7 @@ void MenuManager::payReward() {
   auto* counter = CoinsManager::instance.get();
   auto* button = CurrentButton::Instance.get();
   if (counter && button) counter->AddCoins(button->currentButton, 500);
-  PlayerPrefs::SetInt("score", PlayerPrefs::GetInt("score") + 500);
+  PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), 500));
 }
 
 

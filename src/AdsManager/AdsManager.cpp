@@ -353,7 +353,7 @@ void AdsManager::payRewardedInterstitial() {
   CoinsManager* coins = CoinsManager::instance.get();
   CurrentButton* button = CurrentButton::Instance.get();
   if (coins && button) coins->AddCoins(button->currentButton, 500);
-  PlayerPrefs::SetInt("score", PlayerPrefs::GetInt("score") + 500);
+  PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), 500));
 }
 
 void AdsManager::showAdmobInterstitial() { showFormat(Format::Interstitial); }

@@ -48,7 +48,7 @@ void CoinsManager::Animate(Vector3 collectedCoinPosition, int amount) {
       if (coin) coin->SetActive(false);
       if (!self) return;
       self->coinsQueue.push_back(coin);
-      self->setCoins(self->getCoins() + 1);
+      self->setCoins(Mathf::AddClamped(self->getCoins(), 1));
     });
   }
 }

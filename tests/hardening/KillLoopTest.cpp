@@ -1,7 +1,8 @@
 // Kill loop: a child process writes store keys in a loop (integers and floats, now and then
 // a flush) and reports each write after it returned; the parent kills it with SIGKILL at
 // random moments and checks after every kill that the database opens cleanly and holds
-// every reported write. TRUCK_KILLS sets the number of kills (default 50; `./run soak` 1000).
+// every reported write; a second loop kills a buyer in the middle of purchases. TRUCK_KILLS
+// sets the number of kills per loop (default 50; `./run soak` 1000).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -146,6 +147,67 @@ TEST_F(KillLoopTest, EveryReportedWriteSurvivesSigkill) {
   Log::get().setEcho(true);
   EXPECT_GE(survived, std::min(kills, 50));
   std::printf("kills survived: %d\n", survived);
+  fs::remove_all(tmpl);
+}
+
+// A purchase is two values (coins taken, one more truck owned) in one batch, between plain
+// writes. After every kill the two agree, and every purchase that returned is there.
+[[noreturn]] void buyerChild(const std::string& dir, int out) {
+  Log::get().setEcho(false);
+  if (!Store::open(dir).empty()) _exit(3);
+  for (uint32_t n = 0;; ++n) {
+    {
+      PlayerPrefs::Batch purchase;
+      PlayerPrefs::SetInt("score", PlayerPrefs::GetInt("score", 1000000) - 7);
+      PlayerPrefs::SetInt("owned", PlayerPrefs::GetInt("owned") + 1);
+    }
+    PlayerPrefs::SetInt("filler" + std::to_string(n % 50), static_cast<int>(n));
+    if (n % 61 == 0) PlayerPrefs::Save();
+    if (write(out, "p", 1) != 1) _exit(4);
+  }
+}
+
+TEST_F(KillLoopTest, APurchaseIsWholeAfterEveryKill) {
+  char tmpl[] = "/tmp/killbuy-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = std::string(tmpl) + "/data";
+  std::mt19937_64 rng(18);
+  const int kills = killCount();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(kills > 100 ? 20 : 2);
+  int survived = 0, returned = 0;
+  for (int k = 0; k < kills && std::chrono::steady_clock::now() < deadline; ++k) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      buyerChild(dir, fds[1]);
+    }
+    close(fds[1]);
+    usleep(static_cast<useconds_t>(500 + rng() % 29500));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << k;
+    char buf[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buf, sizeof buf)) > 0) returned += static_cast<int>(got);
+    close(fds[0]);
+    Log::get().clear();
+    Log::get().setEcho(false);
+    ASSERT_EQ(Store::open(dir), "") << "kill " << k;
+    int owned = PlayerPrefs::GetInt("owned");
+    ASSERT_EQ(PlayerPrefs::GetInt("score", 1000000), 1000000 - 7 * owned) << "kill " << k << ": a torn purchase";
+    ASSERT_GE(owned, returned) << "kill " << k << ": a returned purchase was lost";
+    ASSERT_LE(owned, returned + 1) << "kill " << k;
+    returned = owned;
+    Store::close();
+    ++survived;
+  }
+  Log::get().setEcho(true);
+  EXPECT_GE(survived, std::min(kills, 50));
+  std::printf("kills survived with purchases in the loop: %d (%d purchases)\n", survived, returned);
   fs::remove_all(tmpl);
 }
 

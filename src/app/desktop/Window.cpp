@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/desktop/AdsOverlay.h"
+#include "app/desktop/SaveNotice.h"
 #include "app/desktop/InputMap.h"
 #include "app/desktop/UiPictures.h"
 #include "app/desktop/WidgetPainter.h"
@@ -238,6 +239,7 @@ void GameWindow::render() {
   m.widgets.draw(dl, *m.font, w, h);
   m.input.drawControls(dl, *m.font, w, h);
   m.ads.draw(*ImGui::GetForegroundDrawList(), *m.font, w, h);
+  drawSaveNotice(*ImGui::GetForegroundDrawList(), *m.font, w, h);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 

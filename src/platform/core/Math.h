@@ -3,6 +3,7 @@
 // Conventions: y is up, yaw is about +y, angles in degrees, Euler order z then x then y.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
@@ -11,6 +12,12 @@ inline constexpr float Rad2Deg = 180.0f / PI;
 inline float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+// a + b, held at the int range instead of wrapping (coin balances, counters).
+inline int AddClamped(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float MoveTowards(float cur, float target, float maxDelta) {
   if (std::fabs(target - cur) <= maxDelta) return target;

@@ -1,8 +1,10 @@
 #pragma once
 // The saved-progress store: 32-bit integers and floats under string keys, kept in an
-// SQLite database in the data directory. Reads are served from memory; every write goes
-// to the database at once (a killed process loses nothing written before the kill);
-// Save() makes the writes durable against power loss as well.
+// SQLite database in the data directory. Reads are served from memory; every write is
+// committed at once (a killed process loses nothing written before the kill); Save() asks
+// for the writes to be made durable against power loss as well, off the calling thread.
+// A write the disk refuses is kept and tried again with the next write and at every
+// Save(); the player is told (Store::playerNotice) until it goes through.
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,17 @@ struct PlayerPrefs {
   static void SetFloat(const std::string& key, float value);
   static bool HasKey(const std::string& key);
   static void Save();
+
+  // While a Batch lives, writes are read back at once but reach the database together, in
+  // one commit when the outermost Batch ends: a purchase (coins and the unlock) is saved
+  // whole or not at all.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };
 
 // Opening and closing the store (the app and the tests; scripts never call these).
@@ -20,8 +33,10 @@ class Store {
  public:
   enum class Kind { Int, Float };
   // Opens (or creates) the store in dir, taking the directory's lock. Returns "" or a
-  // clear error (another process holds the lock, the directory cannot be written ...).
-  // A corrupt or unreadable database is renamed aside and reported, then a fresh one is used.
+  // clear error (another process holds the lock, the directory cannot be written, the
+  // database cannot be opened or read: such a file is left where it is). A damaged
+  // database (or a log that is damaged or not its own) is set aside with its bytes and
+  // reported, then a fresh one is used.
   static std::string open(const std::string& dir);
   // Closes the database and releases the lock (after a final durable save).
   static void close();
@@ -31,4 +46,9 @@ class Store {
   static std::string databasePath();
   // Default data directory: $XDG_DATA_HOME/truckgame, else ~/.local/share/truckgame.
   static std::string defaultDataDir();
+  // What the player should be told about the save right now ("Progress could not be
+  // saved: the disk is full"), or "" when all is well. The window shows it.
+  static std::string playerNotice();
+  // Writes kept in memory because the database refused them.
+  static size_t pendingWrites();
 };

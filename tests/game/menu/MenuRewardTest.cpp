@@ -2,6 +2,8 @@
 // only with a coin counter and a button record. The tutorial panel comes back by itself.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CoinsCanvas/CoinsManager.h"
 #include "CoinsCanvas/CurrentButton.h"
 #include "MenuManager.h"
@@ -98,6 +100,33 @@ TEST_F(MenuRewardTest, TutorialPanelComesBackTwoSecondsAfterItWasHidden) {
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_TRUE(hand->activeSelf());
   EXPECT_TRUE(gas->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A balance or a selection at the end of the int range (a stored maximum) is held there,
+// never wrapped to a negative number.
+TEST_F(MenuRewardTest, SumsAtTheEndOfTheIntRangeHoldThere) {
+  PlayerPrefs::SetInt("score", std::numeric_limits<int>::max() - 100);
+  menu->GiveReward();
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), std::numeric_limits<int>::max());
+  menu->GiveReward();
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), std::numeric_limits<int>::max());
+
+  for (GameObject* t : {GameObject::Create("T0"), GameObject::Create("T1")}) menu->BUSES.push_back(Ref<GameObject>(t));
+  struct Step {
+    int from;
+    const char* arrow;
+    int to;
+  };
+  for (Step s : {Step{std::numeric_limits<int>::max(), "Right", 0}, Step{std::numeric_limits<int>::min(), "Left", 1},
+                 Step{1, "Right", 0}, Step{0, "Left", 1}}) {
+    menu->BUSS_NO = s.from;
+    menu->ArrowFunction(s.arrow);
+    EXPECT_EQ(menu->BUSS_NO, s.to) << s.from << " " << s.arrow;
+  }
 }
 
 }  // namespace

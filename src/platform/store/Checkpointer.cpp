@@ -1,0 +1,100 @@
+#include "platform/store/Checkpointer.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/store/DiskVfs.h"
+
+namespace storage {
+
+std::string Checkpointer::start(const std::string& path) {
+  stop();
+  path_ = path;
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsName());
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return why;
+  }
+  stopping_ = false;
+  requested_ = completed_ = 0;
+  thread_ = std::thread([this] { run(); });
+  return "";
+}
+
+void Checkpointer::request(bool syncDirectory) {
+  if (!running()) return;
+  std::lock_guard lock(mutex_);
+  ++requested_;
+  syncDir_ = syncDir_ || syncDirectory;
+  wake_.notify_one();
+}
+
+void Checkpointer::drain() {
+  std::unique_lock lock(mutex_);
+  unsigned long target = requested_;
+  done_.wait(lock, [&] { return completed_ >= target || !running(); });
+}
+
+void Checkpointer::stop() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      wake_.notify_one();
+    }
+    thread_.join();
+  }
+  if (db_) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  std::lock_guard lock(mutex_);
+  completed_ = requested_;
+  done_.notify_all();
+}
+
+std::string Checkpointer::lastProblem() {
+  std::lock_guard lock(mutex_);
+  return problem_;
+}
+
+void Checkpointer::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || completed_ < requested_; });
+    if (stopping_) return;
+    unsigned long target = requested_;
+    bool syncDir = syncDir_;
+    syncDir_ = false;
+    lock.unlock();
+    fold(syncDir);
+    lock.lock();
+    completed_ = target;
+    done_.notify_all();
+  }
+}
+
+void Checkpointer::fold(bool syncDirectory) {
+  // Passive: it copies what is committed and never makes a writer wait. With
+  // synchronous=NORMAL it syncs the log before and the database file after copying.
+  int logFrames = 0, copied = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  std::string problem;
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) problem = sqlite3_errmsg(db_);
+  if (syncDirectory) {  // a new database file's directory entry must reach the disk too
+    int fd = ::open(std::filesystem::path(path_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) problem = "cannot sync the data directory";
+    if (fd >= 0) ::close(fd);
+  }
+  std::lock_guard lock(mutex_);
+  problem_ = problem;
+}
+
+}  // namespace storage

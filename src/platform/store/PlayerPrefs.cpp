@@ -1,0 +1,138 @@
+// Reads and writes of the save store. Reads come from memory. A write updates memory and
+// commits at once on the calling thread (SQLite appends to its log; no sync), unless a
+// batch is open; whatever the database refused before goes with it in the same commit.
+#include "platform/store/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+
+#include "platform/core/Debug.h"
+#include "platform/store/Integrity.h"
+#include "platform/store/StoreState.h"
+
+namespace storage {
+
+StoreState& state() {
+  static StoreState s;
+  return s;
+}
+
+void warnClosed(StoreState& s) {
+  if (s.warnedClosed) return;
+  s.warnedClosed = true;
+  Debug::LogWarning("save store: no store is open; values are kept in memory only and will not be saved");
+}
+
+namespace {
+
+int run(sqlite3_stmt* st) {
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc;
+}
+
+int putRow(StoreState& s, const std::string& key) {
+  const Value& v = s.values.at(key);
+  int kind = v.kind == Store::Kind::Float ? 1 : 0;
+  sqlite3_bind_text(s.put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(s.put, 2, kind);
+  sqlite3_bind_int(s.put, 3, v.bits);
+  sqlite3_bind_int64(s.put, 4, rowSum(s.databaseId, key, kind, v.bits));
+  int rc = run(s.put);
+  sqlite3_clear_bindings(s.put);
+  return rc;
+}
+
+// Once per spell of failures: one log line, and the notice the window shows.
+void reportFailure(StoreState& s, int rc) {
+  std::string why = (rc & 0xff) == SQLITE_FULL ? "the disk is full" : sqlite3_errmsg(s.db);
+  s.checkpointer.request();  // a folded log restarts at its beginning and needs no new room
+  if (s.failure == why) return;
+  s.failure = why;
+  s.notice = "Progress could not be saved: " + why;
+  Debug::LogError("save store: " + s.notice + " (" + s.path + "); " + std::to_string(s.pending.size()) +
+                  " changed values are kept and tried again with the next write");
+}
+
+}  // namespace
+
+bool commitPending(StoreState& s) {
+  if (!s.db || s.pending.empty()) return true;
+  const bool many = s.pending.size() > 1;
+  int rc = many ? run(s.begin) : SQLITE_DONE;
+  for (auto it = s.pending.begin(); rc == SQLITE_DONE && it != s.pending.end(); ++it) rc = putRow(s, *it);
+  if (many && rc == SQLITE_DONE) rc = run(s.commit);
+  if (rc != SQLITE_DONE) {
+    if (!sqlite3_get_autocommit(s.db)) run(s.rollback);
+    // Busy: the checkpointer holds the log for a moment; the next write takes these along.
+    if ((rc & 0xff) != SQLITE_BUSY) reportFailure(s, rc);
+    return false;
+  }
+  s.pending.clear();
+  if (!s.failure.empty()) {
+    s.failure.clear();
+    s.notice.clear();
+    Debug::Log("save store: progress is saved again; every kept value reached " + s.path);
+  }
+  return true;
+}
+
+namespace {
+
+template <class T>
+T read(const std::string& key, Store::Kind kind, T defaultValue) {
+  StoreState& s = state();
+  if (!s.db) warnClosed(s);
+  auto it = s.values.find(key);
+  if (it == s.values.end() || it->second.kind != kind) return defaultValue;
+  return std::bit_cast<T>(it->second.bits);
+}
+
+void write(const std::string& key, Store::Kind kind, int32_t bits) {
+  StoreState& s = state();
+  s.values.insert_or_assign(key, Value{kind, bits});
+  if (!s.db) return warnClosed(s);
+  s.pending.insert(key);
+  if (s.batchDepth == 0) commitPending(s);
+}
+
+}  // namespace
+}  // namespace storage
+
+using storage::state;
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  return storage::read(key, Store::Kind::Int, defaultValue);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+  return storage::read(key, Store::Kind::Float, defaultValue);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) { storage::write(key, Store::Kind::Int, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+  storage::write(key, Store::Kind::Float, std::bit_cast<int32_t>(value));
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+  auto& s = state();
+  if (!s.db) storage::warnClosed(s);
+  return s.values.count(key) != 0;
+}
+
+void PlayerPrefs::Save() {
+  auto& s = state();
+  if (!s.db) return storage::warnClosed(s);
+  if (s.batchDepth == 0) storage::commitPending(s);
+  s.checkpointer.request(!s.dirSynced);
+  s.dirSynced = true;
+}
+
+PlayerPrefs::Batch::Batch() { ++state().batchDepth; }
+
+PlayerPrefs::Batch::~Batch() {
+  auto& s = state();
+  if (s.batchDepth > 0 && --s.batchDepth == 0) storage::commitPending(s);
+}
+
+std::string Store::playerNotice() { return state().notice; }
+size_t Store::pendingWrites() { return state().pending.size(); }

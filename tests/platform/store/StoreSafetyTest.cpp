@@ -1,0 +1,332 @@
+// The store against a full disk, a failing read, a kill inside a batch, and files that were
+// damaged or swapped while the game was away: nothing is lost silently, nothing that is not
+// damaged is set aside, and a damaged file never loads as different values.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+
+#include "platform/core/Debug.h"
+#include "platform/store/DiskVfs.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class StoreSafetyTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    char tmpl[] = "/tmp/storesafety-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    dir_ = root_ / "data";
+    Log::get().clear();
+    Log::get().setEcho(false);
+  }
+  void TearDown() override {
+    storage::setDiskLimit(-1);
+    storage::setDiskFull(false);
+    storage::setReadFaults(false);
+    Store::abandon();
+    Log::get().setEcho(true);
+    fs::remove_all(root_);
+  }
+  void open() { ASSERT_EQ(Store::open(dir_.string()), ""); }
+  fs::path db() const { return dir_ / "store.db"; }
+  int logged(const std::string& part) const {
+    int n = 0;
+    for (const LogEntry& e : Log::get().entries()) n += e.text.find(part) != std::string::npos;
+    return n;
+  }
+  std::vector<fs::path> asideFiles() const {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir_)) {
+      std::string name = e.path().filename().string();
+      bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+      if (name.find(".corrupt-") != std::string::npos && !companion) out.push_back(e.path());
+    }
+    return out;
+  }
+  // A store of `keys` values, left as a killed game leaves it: the last writes only in its log.
+  std::map<std::string, int> killedStore(int keys) {
+    std::map<std::string, int> values;
+    open();
+    for (int i = 0; i < keys; ++i) {
+      PlayerPrefs::SetInt("key" + std::to_string(i % 40), i);
+      values["key" + std::to_string(i % 40)] = i;
+    }
+    Store::abandon();
+    return values;
+  }
+  fs::path root_, dir_;
+};
+
+TEST_F(StoreSafetyTest, AWriteRefusedByAFullDiskIsKeptToldOnceAndSavedOnceThereIsRoom) {
+  open();
+  PlayerPrefs::SetInt("score", 100);
+  storage::setDiskFull(true);
+  PlayerPrefs::SetInt("score", 40);
+  PlayerPrefs::SetInt("Truck2BUSS_IS_UNLOCK", 1);
+  PlayerPrefs::SetFloat("volume", 0.5f);
+  PlayerPrefs::Save();
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), 40) << "reads see the kept value";
+  EXPECT_EQ(Store::pendingWrites(), 3u);
+  EXPECT_EQ(Store::playerNotice(), "Progress could not be saved: the disk is full");
+  EXPECT_EQ(logged("Progress could not be saved: the disk is full"), 1) << "one line, not one per write";
+
+  storage::setDiskFull(false);
+  PlayerPrefs::Save();  // a flush takes what was kept
+  EXPECT_EQ(Store::pendingWrites(), 0u);
+  EXPECT_EQ(Store::playerNotice(), "");
+  EXPECT_EQ(logged("progress is saved again"), 1);
+  Store::abandon();  // killed right after
+  open();
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), 40);
+  EXPECT_EQ(PlayerPrefs::GetInt("Truck2BUSS_IS_UNLOCK"), 1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+}
+
+TEST_F(StoreSafetyTest, TheNextWriteTakesTheKeptOnesAlong) {
+  open();
+  storage::setDiskFull(true);
+  PlayerPrefs::SetInt("a", 1);
+  storage::setDiskFull(false);
+  PlayerPrefs::SetInt("b", 2);
+  EXPECT_EQ(Store::pendingWrites(), 0u);
+  Store::abandon();
+  open();
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+TEST_F(StoreSafetyTest, AFewHundredKilobytesOfDiskHoldEveryWrite) {
+  // A store the game has used before (every key there), on a disk of 200 KB.
+  open();
+  for (int i = 0; i < 70; ++i) PlayerPrefs::SetInt("k" + std::to_string(i), 0);
+  Store::close();
+  open();
+  storage::setDiskLimit(200 * 1024);
+  std::map<std::string, int> expected;
+  const int writes = 15011;
+  int refused = 0;
+  for (int i = 0; i < writes; ++i) {
+    std::string key = "k" + std::to_string(i % 70);
+    PlayerPrefs::SetInt(key, i);
+    expected[key] = i;
+    refused += Store::pendingWrites() > 0;
+    if (i % 500 == 0) PlayerPrefs::Save();
+  }
+  Store::close();
+  EXPECT_LE(storage::diskUsed(), 200 * 1024);
+  std::printf("200 KB disk: %d writes in a row, %d committed at once, the rest kept for the next commit; "
+              "all %zu keys stored\n", writes, writes - refused, expected.size());
+  open();
+  for (auto& [key, value] : expected) ASSERT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
+  EXPECT_EQ(logged("are lost"), 0);
+}
+
+TEST_F(StoreSafetyTest, ABatchReachesTheDatabaseWholeOrNotAtAll) {
+  open();
+  PlayerPrefs::SetInt("score", 3000);
+  {
+    PlayerPrefs::Batch purchase;
+    PlayerPrefs::SetInt("score", 500);
+    {
+      PlayerPrefs::Batch inner;  // nested batches commit with the outermost
+      PlayerPrefs::SetInt("Truck3BUSS_IS_UNLOCK", 1);
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 500);
+    EXPECT_EQ(Store::pendingWrites(), 2u) << "nothing reaches the database before the batch ends";
+  }
+  EXPECT_EQ(Store::pendingWrites(), 0u);
+  {
+    PlayerPrefs::Batch next;
+    PlayerPrefs::SetInt("score", 0);
+    PlayerPrefs::SetInt("Truck4BUSS_IS_UNLOCK", 1);
+    Store::abandon();  // killed inside the batch
+  }
+  open();
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), 500);
+  EXPECT_EQ(PlayerPrefs::GetInt("Truck3BUSS_IS_UNLOCK"), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Truck4BUSS_IS_UNLOCK"));
+}
+
+TEST_F(StoreSafetyTest, FilesThatCannotBeOpenedStopTheStoreAndStayWhereTheyAre) {
+  struct Case {
+    const char* name;
+    std::function<void(StoreSafetyTest&)> make;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"dangling link", [](StoreSafetyTest& t) { fs::create_symlink(t.root_ / "elsewhere.db", t.db()); },
+       "is a link to a file that cannot be reached"},
+      {"a directory", [](StoreSafetyTest& t) { fs::create_directory(t.db()); }, "is not a regular file"},
+      {"read error", [](StoreSafetyTest&) { storage::setReadFaults(true); }, "disk I/O error"},
+      {"unreadable log", [](StoreSafetyTest& t) { fs::create_symlink(t.root_ / "gone", t.dir_ / "store.db-wal"); },
+       "store.db-wal is a link to a file that cannot be reached"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    open();
+    PlayerPrefs::SetInt("score", 1234);
+    Store::close();
+    std::string before = fs::is_regular_file(db()) ? readFile(db()) : "";
+    if (std::string(c.name) != "read error") fs::remove(db());
+    if (std::string(c.name) == "unreadable log") writeFile(db(), before);
+    c.make(*this);
+    std::string err = Store::open(dir_.string());
+    storage::setReadFaults(false);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_NE(err.find("store.db"), std::string::npos) << err;
+    EXPECT_FALSE(Store::isOpen());
+    EXPECT_TRUE(asideFiles().empty()) << "an open error sets nothing aside";
+    if (std::string(c.name) == "read error" || std::string(c.name) == "unreadable log") {
+      EXPECT_EQ(readFile(db()), before);
+      fs::remove(dir_ / "store.db-wal");
+      open();
+      EXPECT_EQ(PlayerPrefs::GetInt("score"), 1234) << "the file left in place still holds the progress";
+      Store::close();
+    }
+  }
+}
+
+TEST_F(StoreSafetyTest, ALogFromAnotherStoreIsSetAsideWithItsBytes) {
+  fs::path other = root_ / "other";
+  ASSERT_EQ(Store::open(other.string()), "");
+  for (int i = 0; i < 30; ++i) PlayerPrefs::SetInt("score", 9000 + i);
+  Store::abandon();  // its last writes stay in its log
+  open();
+  PlayerPrefs::SetInt("score", 5);
+  Store::close();
+  std::string log = readFile(other / "store.db-wal");
+  ASSERT_GT(log.size(), 32u);
+  writeFile(dir_ / "store.db-wal", log);
+  std::string dbBytes = readFile(db());
+
+  open();
+  EXPECT_FALSE(PlayerPrefs::HasKey("score")) << "never the other store's values";
+  EXPECT_EQ(logged("belongs to another database"), 1);
+  EXPECT_NE(Store::playerNotice().find("Saved progress was damaged"), std::string::npos);
+  auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), dbBytes);
+  EXPECT_EQ(readFile(aside[0].string() + "-wal"), log);
+}
+
+TEST_F(StoreSafetyTest, ADamagedLogIsCaughtAndATornOneIsNot) {
+  auto values = killedStore(200);
+  const fs::path wal = dir_ / "store.db-wal";
+  const std::string log = readFile(wal);
+  ASSERT_GT(log.size(), 32u);
+  const size_t page = (static_cast<unsigned char>(log[10]) << 8) | static_cast<unsigned char>(log[11]);
+  const size_t frame = 24 + page;
+  ASSERT_GT(log.size(), 32 + 10 * frame);
+
+  // A kill in the middle of the last frame: the writes before it are all there.
+  writeFile(wal, log.substr(0, log.size() - 1000));
+  open();
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_EQ(logged("not a usable save database"), 0);
+  Store::abandon();
+
+  struct Flip {
+    const char* name;
+    size_t at;
+  };
+  for (const Flip& f : {Flip{"the log header", 9}, Flip{"an early frame's page", 32 + 2 * frame + 24 + 100},
+                        Flip{"an early frame's salt", 32 + 3 * frame + 9}}) {
+    SCOPED_TRACE(f.name);
+    for (auto& aside : asideFiles()) fs::remove(aside), fs::remove(aside.string() + "-wal");
+    fs::remove(db());
+    killedStore(200);
+    std::string damaged = readFile(wal);
+    damaged[f.at] = static_cast<char>(damaged[f.at] ^ 0x10);
+    writeFile(wal, damaged);
+    Log::get().clear();
+    open();
+    EXPECT_EQ(logged("not a usable save database"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("key0")) << "a damaged log is never applied in part";
+    ASSERT_EQ(asideFiles().size(), 1u);
+    EXPECT_EQ(readFile(asideFiles()[0].string() + "-wal"), damaged);
+    Store::abandon();
+  }
+}
+
+TEST_F(StoreSafetyTest, NoSingleBitFlipInTheDatabaseLoadsAsDifferentValues) {
+  open();
+  std::map<std::string, int> values;
+  for (int i = 0; i < 60; ++i) values["Truck" + std::to_string(i) + "BUSS_IS_UNLOCK"] = i * 37;
+  for (auto& [k, v] : values) PlayerPrefs::SetInt(k, v);
+  Store::close();
+  const std::string clean = readFile(db());
+  std::mt19937 rng(18);
+  int setAside = 0, same = 0;
+  for (int n = 0; n < 400; ++n) {
+    size_t bit = rng() % (clean.size() * 8);
+    std::string flipped = clean;
+    flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    writeFile(db(), flipped);
+    Log::get().clear();
+    std::string err = Store::open(dir_.string());
+    if (!err.empty()) continue;  // refused outright: nothing loaded
+    if (logged("not a usable save database")) {
+      ++setAside;
+    } else {
+      for (auto& [k, v] : values) ASSERT_EQ(PlayerPrefs::GetInt(k, -1), v) << "bit " << bit << ", key " << k;
+      ++same;
+    }
+    Store::abandon();
+  }
+  std::printf("400 bit flips: %d set aside, %d harmless\n", setAside, same);
+}
+
+TEST_F(StoreSafetyTest, AStoreWrittenBeforeRowChecksumsOpensWithItsValues) {
+  fs::create_directories(dir_);
+  sqlite3* old = nullptr;
+  ASSERT_EQ(sqlite3_open(db().c_str(), &old), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(old,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value INTEGER "
+                         "NOT NULL) WITHOUT ROWID;"
+                         "INSERT INTO prefs VALUES('score', 0, 2500), ('volume', 1, 1056964608);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(old);
+  for (int round = 0; round < 2; ++round) {
+    open();
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 2500);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+    Store::close();
+  }
+  EXPECT_EQ(logged("not a usable save database"), 0);
+}
+
+TEST_F(StoreSafetyTest, SaveFilesAreTheOwnersOnly) {
+  open();
+  PlayerPrefs::SetInt("score", 1);
+  for (const char* name : {"store.db", "store.db-wal", "store.lock"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
+}  // namespace
