@@ -89,6 +89,11 @@ TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
       {"echo a\"b\"", "a quote inside a word (strings start with \" after a space or =)"},
       {"echo x=\"a b\"", "usage: echo \"TEXT\""},
       {"preset MenuManager.LEVELSELECTION_NO 2", "preset: MenuManager.LEVELSELECTION_NO is class-wide: use set"},
+      {"frame 0", "frame: DT must be more than 0 and at most 60 seconds"},
+      {"frame 0.016 -1", "frame: the frame count must be 0 or more"},
+      {"seed -1", "seed: seed must be from 0 to 2^62"},
+      {"consent answer maybe", "consent answer: usage: consent answer accept|decline"},
+      {"consent status Given", "consent status: usage: consent status Unknown|NotRequired|Required|Obtained"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -110,6 +115,9 @@ TEST_F(RunnerTest, CommandsOutOfTheirTimeAreRefusedWhenParsed) {
       {"step\n", "1: step needs a running app: launch first"},
       {"launch\nfps 30\n", "2: fps is a set-up command: it must come before launch"},
       {"launch\nkill\nexpect scene 0\n", "3: expect scene needs a running app: launch first"},
+      {"launch\nseed 7\n", "2: seed is a set-up command: it must come before launch"},
+      {"frame 0.02\n", "1: frame needs a running app: launch first"},
+      {"ads close\n", "1: ads close needs a running app: launch first"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -287,6 +295,24 @@ TEST_F(RunnerTest, WaitAndWaitforRunTheRightNumberOfFrames) {
       "expect playing /Music false\n"
       "press /Canvas/Go\n"
       "wait 0.45\n"  // 4.5 rounds to 5
+      "expect playing /Music false\n");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+// frame DT [N] runs frames of their own length: the same 0.5 s clip ends in the frame that
+// reaches 0.5 s, however the time was cut.
+TEST_F(RunnerTest, FramesOfTheirOwnLengthAddUp) {
+  Result r = runText(
+      "fps 10\n"
+      "launch\n"
+      "step\n"
+      "press /Canvas/Go\n"
+      "frame 0.25\n"
+      "frame 0.0625 2\n"  // 0.375 s
+      "expect playing /Music true\n"
+      "frame 0.0625 0\n"  // no frame
+      "expect playing /Music true\n"
+      "frame 0.125\n"
       "expect playing /Music false\n");
   EXPECT_EQ(r.exitCode, 0) << r.out;
 }

@@ -2,6 +2,8 @@
 //   ads start ok|fail|never          ads fill FORMAT ok|fail          ads show FORMAT ok|fail
 //   ads latency S                    ads duration S
 //   consent canRequest true|false    consent required true|false      consent error update|form "MESSAGE"
+//   consent player true|false        consent answer accept|decline    consent status Unknown|...|Obtained
+//   ads close
 //   expect banner SLOT shown|hidden|none                              expect adshown FORMAT N
 // The network's settings last for the whole file (across quit/kill and launch); its record
 // starts afresh with each launch; the consent state lives in the data directory.
@@ -96,6 +98,13 @@ ScenarioCommand consentSwitch(const char* name, bool ads::ConsentSettings::*whic
   };
 }
 
+std::optional<ads::ConsentStatus> consentStatusNamed(const ScenarioToken& t) {
+  using S = ads::ConsentStatus;
+  for (S s : {S::Unknown, S::NotRequired, S::Required, S::Obtained})
+    if (!t.quoted && t.text == ads::consentStatusName(s)) return s;
+  return std::nullopt;
+}
+
 std::string describeBanner(const ads::BannerRecord& b) {
   std::string state = b.onScreen ? "shown" : b.loaded ? "hidden" : "hidden (not loaded)";
   return state + ", unit \"" + b.unitId + "\", " + std::to_string(b.size.width) + "x" +
@@ -136,6 +145,49 @@ const ScenarioRegistration registration([] {
   registerScenarioCommand(delaySetting("ads duration", &ads::NetworkSettings::duration));
   registerScenarioCommand(consentSwitch("consent canRequest", &ads::ConsentSettings::canRequest));
   registerScenarioCommand(consentSwitch("consent required", &ads::ConsentSettings::required));
+
+  // What a player does in the window: the form waits for an answer, a full-screen ad closes early.
+  registerScenarioCommand(consentSwitch("consent player", &ads::ConsentSettings::playerAnswers));
+  registerScenarioCommand({
+      "consent answer",
+      ScenarioCommand::When::AfterLaunch,
+      [](const Args& a) -> std::string {
+        return a.size() == 1 && word(a[0], "accept", "decline") ? "" : "usage: consent answer accept|decline";
+      },
+      [](const Args& a, ScenarioWorld&) -> std::string {
+        auto& consent = ads::SimulatedConsent::get();
+        if (!consent.formPending()) return "no consent form is waiting for an answer";
+        consent.answerForm(a[0].text == "accept");
+        return "";
+      },
+      {},
+  });
+  registerScenarioCommand({
+      "consent status",
+      ScenarioCommand::When::SetupOnly,
+      [](const Args& a) -> std::string {
+        return a.size() == 1 && consentStatusNamed(a[0]) ? "" : "usage: consent status Unknown|NotRequired|Required|Obtained";
+      },
+      [](const Args& a, ScenarioWorld& w) -> std::string {
+        auto& consent = ads::SimulatedConsent::get();
+        consent.open(w.dataDir());  // the launch reads it from there again
+        consent.storeStatus(*consentStatusNamed(a[0]));
+        return "";
+      },
+      {},
+  });
+  registerScenarioCommand({
+      "ads close",
+      ScenarioCommand::When::AfterLaunch,
+      [](const Args& a) -> std::string { return a.empty() ? "" : "usage: ads close"; },
+      [](const Args&, ScenarioWorld&) -> std::string {
+        auto& net = ads::SimulatedAdNetwork::get();
+        if (!net.fullScreenOnScreen()) return "no full-screen ad is on screen";
+        net.closeFullScreen();
+        return "";
+      },
+      {},
+  });
 
   registerScenarioCommand({
       "consent error",

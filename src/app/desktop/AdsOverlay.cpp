@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/record/Record.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Engine.h"
 
@@ -42,7 +43,10 @@ bool AdsOverlay::press(float x, float y, int width, int height) const {
     float s = height / 720.0f;
     for (bool accept : {true, false}) {
       ImVec2 c = formButton(width, height, accept);
-      if (std::abs(x - c.x) <= 110 * s && std::abs(y - c.y) <= 32 * s) consent.answerForm(accept);
+      if (std::abs(x - c.x) <= 110 * s && std::abs(y - c.y) <= 32 * s) {
+        record::answerConsent(accept);
+        consent.answerForm(accept);
+      }
     }
     return true;
   }
@@ -52,7 +56,10 @@ bool AdsOverlay::press(float x, float y, int width, int height) const {
   double now = Engine::get().realtimeSinceStartup();
   ImVec2 c = closeMark(width, height);
   float r = 22 * (height / 720.0f), dx = x - c.x, dy = y - c.y;
-  if (id == shownId_ && now - shownAt_ >= 2.0 && dx * dx + dy * dy <= r * r) net.closeFullScreen();
+  if (id == shownId_ && now - shownAt_ >= 2.0 && dx * dx + dy * dy <= r * r) {
+    record::closeAd();
+    net.closeFullScreen();
+  }
   return true;
 }
 

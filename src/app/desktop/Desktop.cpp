@@ -1,6 +1,7 @@
 #include "app/desktop/Desktop.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,12 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "app/GameApp.h"
 #include "app/Runner.h"
 #include "app/ScenarioApi.h"
 #include "app/desktop/Window.h"
+#include "app/record/SessionRecorder.h"
 #include "app/scenario/Script.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
@@ -32,6 +35,7 @@ struct Options {
   int width = 1280, height = 720;
   int scene = 0;
   std::string screenshot, dataDir;
+  std::string recordFile;  // --record: the session as a scenario file, written when the window closes
   double after = -1;
   int benchFrames = 0;
   uint64_t seed = 12345;
@@ -70,6 +74,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--bench-frames") { o.mode = Options::Mode::Bench; o.benchFrames = static_cast<int>(number(value(), "--bench-frames", 1, 1000000)); }
     else if (a == "--scene") o.scene = static_cast<int>(number(value(), "--scene", 0, 2));
     else if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--record") o.recordFile = value();
     else if (a == "--seed") o.seed = static_cast<uint64_t>(number(value(), "--seed", 0, 1e15));
     else if (a == "--size") {
       std::string v = value();
@@ -93,12 +98,15 @@ Options parse(int argc, char** argv) {
   if (o.mode != Options::Mode::Screenshot && (o.after >= 0 || !o.clicks.empty()))
     fail("--after and --click go with --screenshot only");
   if (!o.scenarios.empty() && !o.clicks.empty()) fail("--click does not go with scenario files (use press in the file)");
+  if (o.mode != Options::Mode::Play && !o.recordFile.empty()) fail("--record goes with --window only");
   if (o.mode == Options::Mode::Bench) o.scene = 2;
   return o;
 }
 
-std::string startGame(const Options& o) {
-  GameOptions g{o.dataDir.empty() ? Store::defaultDataDir() : o.dataDir, GameApp::findBaseDir(), o.seed};
+std::string dataDirOf(const Options& o) { return o.dataDir.empty() ? Store::defaultDataDir() : o.dataDir; }
+
+std::string startGame(const Options& o, SessionRecorder* recorder) {
+  GameOptions g{dataDirOf(o), GameApp::findBaseDir(), o.seed};
   GameApp::configureEngine(g);
   if (std::string err = GameApp::openPlayServices(g.dataDir); !err.empty()) return err;
   // In the window the consent form asks the player (once per install, then remembered).
@@ -106,6 +114,7 @@ std::string startGame(const Options& o) {
     ads::SimulatedConsent::get().settings().required = true;
     ads::SimulatedConsent::get().settings().playerAnswers = true;
   }
+  if (recorder) recorder->start(o.scene, o.seed);
   return Engine::get().loadSceneNow(o.scene);
 }
 
@@ -129,26 +138,45 @@ bool pump(GameWindow& w, bool feedInput) {
   return open;
 }
 
-int play(GameWindow& w) {
+// SIGINT and SIGTERM close the window as its close button does (the recording is written).
+volatile sig_atomic_t gStopSignal = 0;
+void stopOnSignal(int) { gStopSignal = 1; }
+
+// The player's session, recorded throughout (F9 saves it so far; --record writes it at the end).
+int play(GameWindow& w, SessionRecorder& rec, const Options& o) {
   Engine& e = Engine::get();
+  signal(SIGINT, stopOnSignal);
+  signal(SIGTERM, stopOnSignal);
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!e.quitRequested()) {
+  while (!e.quitRequested() && !gStopSignal) {
     if (!pump(w, true)) break;
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = (now - last) / freq;
     last = now;
     if (w.minimised()) {  // in the background: no frames, the real clock runs on
-      e.advanceRealTimeWithoutFrames(dt);
+      e.advanceRealTimeWithoutFrames(rec.away(dt));
       SDL_Delay(50);
       continue;
     }
-    e.runFrame(std::max(dt, 1e-4));
+    double step = rec.frameTime(dt);
+    rec.beginFrame(step);
+    e.runFrame(step);
+    rec.endFrame();
     w.present();
+  }
+  int rc = 0;
+  if (!o.recordFile.empty()) {
+    if (std::string err = rec.write(o.recordFile); !err.empty()) {
+      std::fprintf(stderr, "truckgame: --record: %s\n", err.c_str());
+      rc = 1;
+    } else {
+      std::printf("recorded the session in %s\n", o.recordFile.c_str());
+    }
   }
   e.shutdown();
   Store::close();
-  return 0;
+  return rc;
 }
 
 // Fixed 60 Hz frames so a screenshot after S seconds shows the same thing every time.
@@ -256,7 +284,9 @@ int desktopMain(int argc, char** argv) {
   if (o.mode == Options::Mode::Screenshot && !o.scenarios.empty()) {
     rc = screenshotScenario(w, o);
   } else {
-    if (std::string err = startGame(o); !err.empty()) {
+    std::unique_ptr<SessionRecorder> recorder;
+    if (o.mode == Options::Mode::Play) recorder = std::make_unique<SessionRecorder>(dataDirOf(o));
+    if (std::string err = startGame(o, recorder.get()); !err.empty()) {
       std::fprintf(stderr, "truckgame: %s\n", err.c_str());
       Store::close();
       gWindow = nullptr;
@@ -265,7 +295,7 @@ int desktopMain(int argc, char** argv) {
     addRenderHook(w, sound);
     if (o.mode == Options::Mode::Screenshot) rc = screenshotLive(w, o);
     else if (o.mode == Options::Mode::Bench) rc = bench(w, o);
-    else rc = play(w);
+    else rc = play(w, *recorder, o);
   }
   gWindow = nullptr;
   // Scenes go while the engine's own registries still exist (not in static destruction).

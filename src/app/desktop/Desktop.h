@@ -2,7 +2,8 @@
 // The desktop frontend: plays the game in a window with sound, draws the widgets, the
 // simulated ads and the on-screen controls, and feeds keyboard, mouse, touch and gamepad
 // input to the same paths the scenario runner uses.
-//   truckgame --window [--size WxH] [--scene N] [--data-dir DIR]
+//   truckgame --window [--size WxH] [--scene N] [--data-dir DIR] [--seed N] [--record FILE.scn]
+//                                                  F9 saves the session so far under DIR/recordings/
 //   truckgame --has-window                         exit 0 when a window can be opened
 //   truckgame --screenshot FILE [--after S] [--click X,Y@S ...] [--scene N] [scenario.scn]
 //   truckgame --bench-frames N                     frame times on the gameplay scene while driving

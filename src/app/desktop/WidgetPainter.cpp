@@ -11,6 +11,7 @@
 #include "app/desktop/SpriteStyle.h"
 #include "app/desktop/TextLayout.h"
 #include "app/desktop/UiPictures.h"
+#include "app/record/Record.h"
 #include "platform/core/Engine.h"
 
 namespace {
@@ -193,7 +194,10 @@ bool WidgetPainter::press(float x, float y) {
       setSlider(*s, b, x);
       return true;
     }
-    if (Button* btn = it->button.get(); btn && btn->gameObject().activeInHierarchy()) return btn->Click();
+    if (Button* btn = it->button.get(); btn && btn->gameObject().activeInHierarchy()) {
+      record::press(*btn);
+      return btn->Click();
+    }
     // A big opaque panel takes the press, so nothing behind it is pressed.
     if (it->blocks) return false;
   }
@@ -208,5 +212,6 @@ void WidgetPainter::setSlider(Slider& s, const Box& b, float x) {
   float f = std::clamp((x - b.x0) / std::max(1.0f, b.x1 - b.x0), 0.0f, 1.0f);
   float v = s.minValue + f * (s.maxValue - s.minValue);
   if (s.wholeNumbers) v = std::round(v);
+  record::slide(s, v);
   s.setValue(v);
 }

@@ -19,6 +19,8 @@
 #include "app/desktop/InputMap.h"
 #include "app/desktop/UiPictures.h"
 #include "app/desktop/WidgetPainter.h"
+#include "app/record/Record.h"
+#include "app/record/SessionRecorder.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -120,6 +122,15 @@ struct GameWindow::Impl {
       ImGui::Text("truck %s  %.0f km/h  %d wheels down", t->gameObject().name().c_str(), t->speedKmh(), t->wheelsOnGround());
     ImGui::End();
   }
+  // A line along the bottom of the window (where F9 saved the recording).
+  void drawNotice(const std::string& text, int w, int h) {
+    ImDrawList& dl = *ImGui::GetForegroundDrawList();
+    float size = 20.0f * h / 720;
+    ImVec2 t = font->CalcTextSizeA(size, 1e9f, 0, text.c_str());
+    ImVec2 at{(w - t.x) / 2, h - t.y - 24.0f * h / 720};
+    dl.AddRectFilled({at.x - 12, at.y - 6}, {at.x + t.x + 12, at.y + t.y + 6}, IM_COL32(0, 0, 0, 170), 6);
+    dl.AddText(font, size, at, IM_COL32(255, 255, 255, 235), text.c_str());
+  }
   std::vector<unsigned char> captured;  // RGBA, bottom row first
   int capturedW = 0, capturedH = 0;
 
@@ -158,12 +169,14 @@ struct GameWindow::Impl {
   void setFocus(bool f) {
     if (f == focused) return;
     focused = f;
+    record::focus(f);
     Engine::get().sendFocus(f);
   }
   void setPaused(bool p) {
     if (p == paused) return;
     if (p) setFocus(false);
     paused = p;
+    record::pause(p);
     Engine::get().sendPause(p);
     if (!p) setFocus(true);
   }
@@ -240,6 +253,7 @@ void GameWindow::render() {
   m.input.drawControls(dl, *m.font, w, h);
   m.ads.draw(*ImGui::GetForegroundDrawList(), *m.font, w, h);
   drawSaveNotice(*ImGui::GetForegroundDrawList(), *m.font, w, h);
+  if (std::string n = record::notice(4.0); !n.empty()) m.drawNotice(n, w, h);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
@@ -350,7 +364,14 @@ bool GameWindow::handle(const SDL_Event& e) {
         return true;
       }
       if (e.key.keysym.scancode == SDL_SCANCODE_V && !e.key.repeat) {  // cab view and back
-        if (PlayerCamera* cam = PlayerCamera::active()) cam->SwitchMode();
+        if (PlayerCamera* cam = PlayerCamera::active()) {
+          record::call("PlayerCamera.SwitchMode");
+          cam->SwitchMode();
+        }
+        return true;
+      }
+      if (e.key.keysym.scancode == SDL_SCANCODE_F9 && !e.key.repeat) {  // save the session so far as a playtest
+        if (SessionRecorder* r = SessionRecorder::active()) r->saveSnapshot();
         return true;
       }
       m.input.handle(e);

@@ -89,6 +89,9 @@ void addActions(std::vector<Command>& t) {
   t.push_back({"fps", setup, {"I"}, "fps N", [](A a) {
                  return integer(a[0]) >= 1 && integer(a[0]) <= 1000 ? "" : "fps must be from 1 to 1000";
                }, [](A a, Session& s) { s.setFps(static_cast<int>(integer(a[0]))); return std::string(); }, {}});
+  t.push_back({"seed", setup, {"I"}, "seed N", [](A a) {
+                 return integer(a[0]) >= 0 && integer(a[0]) <= (int64_t{1} << 62) ? "" : "seed must be from 0 to 2^62";
+               }, [](A a, Session& s) { s.setSeed(static_cast<uint64_t>(integer(a[0]))); return std::string(); }, {}});
   t.push_back({"device memory", setup, {"I"}, "device memory MB", [](A a) {
                  return integer(a[0]) > 0 && integer(a[0]) <= INT32_MAX ? "" : "memory must be from 1 to 2147483647 MB";
                }, [](A a, Session& s) { s.memoryMB = static_cast<int>(integer(a[0])); return std::string(); }, {}});
@@ -138,6 +141,13 @@ void addActions(std::vector<Command>& t) {
   t.push_back({"step", live, {"I?"}, "step [N]", [](A a) {
                  return a.empty() || integer(a[0]) >= 0 ? "" : "step needs a frame count of 0 or more";
                }, [](A a, Session& s) { s.frames(a.empty() ? 1 : integer(a[0])); return std::string(); }, {}});
+  t.push_back({"frame", live, {"N I?"}, "frame DT [N]", [](A a) {
+                 if (!(number(a[0]) > 0 && number(a[0]) <= 60)) return std::string("DT must be more than 0 and at most 60 seconds");
+                 return std::string(a.size() < 2 || integer(a[1]) >= 0 ? "" : "the frame count must be 0 or more");
+               }, [](A a, Session& s) {
+                 for (int64_t i = 0, n = a.size() < 2 ? 1 : integer(a[1]); i < n && !s.appEnded(); ++i) s.frame(number(a[0]));
+                 return std::string();
+               }, {}});
   t.push_back({"wait", live, {"N"}, "wait S", [](A a) { return number(a[0]) >= 0 ? "" : "wait needs seconds >= 0"; },
                [](A a, Session& s) { s.frames(s.framesFor(number(a[0]))); return std::string(); }, {}});
   t.push_back({"background", live, {"N"}, "background S",
@@ -149,6 +159,11 @@ void addActions(std::vector<Command>& t) {
                  e.advanceRealTimeWithoutFrames(number(a[0]));
                  e.sendPause(false);
                  e.sendFocus(true);
+                 return std::string();
+               }, {}});
+  t.push_back({"away", live, {"N"}, "away S", [](A a) { return number(a[0]) >= 0 ? "" : "away needs seconds >= 0"; },
+               [](A a, Session& s) {
+                 if (!s.appEnded()) Engine::get().advanceRealTimeWithoutFrames(number(a[0]));
                  return std::string();
                }, {}});
   t.push_back({"focus", live, {"B"}, "focus true|false", {}, [](A a, Session& s) {

@@ -102,10 +102,12 @@ int64_t Session::framesFor(double seconds) const {
   return n < 1 ? 1 : n;
 }
 
-void Session::frame() {
+void Session::frame() { frame(1.0 / fps_); }
+
+void Session::frame(double dt) {
   if (!launched_ || ended_) return;
   Engine& e = Engine::get();
-  e.runFrame(1.0 / fps_);
+  e.runFrame(dt);
   if (e.quitRequested()) {
     // A quit request ends the app after this frame: quit hooks run, the store is saved.
     ended_ = true;

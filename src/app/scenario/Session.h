@@ -47,6 +47,8 @@ class Session : public ScenarioWorld {
   // Runs n frames (fewer when the game quits).
   void frames(int64_t n);
   void frame();
+  // One frame of dt real seconds (recorded sessions replay their own frame times).
+  void frame(double dt);
   int64_t framesFor(double seconds) const;
   void quit();
   void kill();
@@ -56,6 +58,7 @@ class Session : public ScenarioWorld {
 
   // --- set-up ---
   void setFps(int fps) { fps_ = fps; }
+  void setSeed(uint64_t seed) { opts_.seed = seed; }
   int memoryMB = 4096;
   NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::optional<int64_t> clock;  // set since the last launch

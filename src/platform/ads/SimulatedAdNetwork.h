@@ -145,6 +145,8 @@ class SimulatedConsent : public ConsentSdk {
   bool lastAnswerAccepted() const { return lastAccepted_; }
   int updates() const { return updates_; }
   static std::string fileName() { return "consent.txt"; }
+  // Sets the status and keeps it in the directory given to open (a recorded session's start).
+  void storeStatus(ConsentStatus s) { setStatus(s); }
 
  private:
   SimulatedConsent() = default;

@@ -22,6 +22,14 @@ State& st() {
   return s;
 }
 int idx(KeyCode k) { return static_cast<int>(k); }
+std::function<void(const InputFeed&)>& listener() {
+  static std::function<void(const InputFeed&)> fn;
+  return fn;
+}
+using F = InputFeed::Kind;
+void tell(F kind, KeyCode key = KeyCode::None, Vector2 at = {}, float dx = 0) {
+  if (listener()) listener()(InputFeed{kind, key, at, dx});
+}
 const char* kNames[] = {"None", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Escape", "Return",
                         "Backspace", "Tab", "LeftShift", "RightShift", "LeftControl", "H", "L", "C", "M", "P", "R",
                         "W", "A", "S", "D", "E", "F", "Q", "Alpha1", "Alpha2", "Alpha3"};
@@ -46,25 +54,43 @@ float Input::GetAxis(const std::string& axis) {
   return 0;
 }
 
-void Input::keyDown(KeyCode k) { st().wantHeld[idx(k)] = true; }
-void Input::keyUp(KeyCode k) { st().wantHeld[idx(k)] = false; }
+void Input::keyDown(KeyCode k) {
+  tell(F::KeyDown, k);
+  st().wantHeld[idx(k)] = true;
+}
+void Input::keyUp(KeyCode k) {
+  tell(F::KeyUp, k);
+  st().wantHeld[idx(k)] = false;
+}
 void Input::keyTap(KeyCode k) {
+  tell(F::KeyTap, k);
   st().wantHeld[idx(k)] = true;
   st().tapPending[idx(k)] = true;
 }
 void Input::touchBegin(Vector2 pos) {
+  tell(F::TouchBegin, KeyCode::None, pos);
   auto& s = st();
   s.wantTouching = true;
   s.touchBeganPending = true;
   s.touch.position = pos;
 }
 void Input::touchMove(Vector2 d) {
+  tell(F::TouchMove, KeyCode::None, d);
   st().pendingDelta = st().pendingDelta + d;
   st().movePending = true;
 }
-void Input::touchEnd() { st().touchEndPending = true; }
-void Input::mouseButton(bool down) { st().wantMouse = down; }
-void Input::mouseMove(float dx) { st().pendingMouseDX += dx; }
+void Input::touchEnd() {
+  tell(F::TouchEnd);
+  st().touchEndPending = true;
+}
+void Input::mouseButton(bool down) {
+  tell(down ? F::MouseDown : F::MouseUp);
+  st().wantMouse = down;
+}
+void Input::mouseMove(float dx) {
+  tell(F::MouseMove, KeyCode::None, Vector2{}, dx);
+  st().pendingMouseDX += dx;
+}
 void Input::setMousePosition(Vector2 p) { st().mousePos = p; }
 void Input::reset() { st() = State{}; }
 
@@ -112,6 +138,10 @@ void Input::sampleFrame() {
   s.mouseDX = s.pendingMouseDX;
   s.pendingMouseDX = 0;
 }
+
+const char* Input::keyName(KeyCode k) { return kNames[idx(k)]; }
+
+void Input::setFeedListener(std::function<void(const InputFeed&)> fn) { listener() = std::move(fn); }
 
 KeyCode Input::keyFromName(const std::string& name) {
   for (int k = 1; k < kKeys; ++k)

@@ -2,6 +2,7 @@
 // Input as scripts read it: keys pressed this frame and held, the first touch, the
 // primary mouse button and the horizontal mouse axis. Feeders (the scenario runner, the
 // desktop frontend) queue changes; they take effect when the next frame samples input.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct Touch {
   Vector2 position;
   Vector2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
+};
+
+// One feeding call as it was made (the session recorder listens to these).
+struct InputFeed {
+  enum class Kind { KeyDown, KeyUp, KeyTap, TouchBegin, TouchMove, TouchEnd, MouseDown, MouseUp, MouseMove } kind;
+  KeyCode key = KeyCode::None;
+  Vector2 at;    // touch begin: the position; touch move: the movement
+  float dx = 0;  // mouse move
 };
 
 struct Input {
@@ -48,4 +57,7 @@ struct Input {
   // Called by the engine's input step.
   static void sampleFrame();
   static KeyCode keyFromName(const std::string& name);  // KeyCode::None when unknown
+  static const char* keyName(KeyCode k);
+  // Told of every feeding call, in order (one listener; an empty function removes it).
+  static void setFeedListener(std::function<void(const InputFeed&)> listener);
 };

@@ -7,6 +7,7 @@
 // Save(); the player is told (Store::playerNotice) until it goes through.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct PlayerPrefs {
   static int GetInt(const std::string& key, int defaultValue = 0);
@@ -44,6 +45,13 @@ class Store {
   static void abandon();
   static bool isOpen();
   static std::string databasePath();
+  // Every key with its value (an integer, or a float's bit pattern), sorted by key.
+  struct Entry {
+    std::string key;
+    Kind kind;
+    int32_t bits;
+  };
+  static std::vector<Entry> entries();
   // Default data directory: $XDG_DATA_HOME/truckgame, else ~/.local/share/truckgame.
   static std::string defaultDataDir();
   // What the player should be told about the save right now ("Progress could not be

@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
 #include <SDL.h>
 
+#include "VirtualDisplay.h"
 #include "app/desktop/WidgetPainter.h"
 #include "app/desktop/Window.h"
 #include "platform/core/Engine.h"
@@ -39,7 +41,7 @@ class EventProbe : public Behaviour {
 void EventProbe::Register(TypeBuilder<EventProbe>&) {}
 const TypeRegistration<EventProbe> regProbe("WindowEventProbe");
 
-pid_t gXvfb = -1;
+std::unique_ptr<VirtualDisplay> gXvfb;
 std::string gDisplay;
 
 struct Image {
@@ -61,20 +63,7 @@ Image load(const std::string& file) {
 
 // The centre-left part of a widget in window pixels of a 1280x720 window: away from a centred label.
 std::pair<int, int> spot(const std::string& sceneFile, const std::string& path, float fx = 0.06f, float fy = 0.5f) {
-  SceneLoader::setBaseDir(TRUCK_SOURCE_DIR);
-  Scene scene;
-  std::string err = SceneLoader::loadFile(sceneFile, scene);
-  EXPECT_EQ(err, "");
-  GameObject* go = nullptr;
-  for (auto& r : scene.roots)
-    if (("/" + r->name()) == path.substr(0, path.find('/', 1))) {
-      Transform* t = path.find('/', 1) == std::string::npos ? &r->transform() : r->transform().Find(path.substr(path.find('/', 1) + 1));
-      if (t) go = &t->gameObject();
-    }
-  EXPECT_NE(go, nullptr) << path;
-  if (!go) return {0, 0};
-  WidgetPainter::Box b = WidgetPainter::toWindow(canvasRect(*go), 1280, 720);
-  return {static_cast<int>(b.x0 + (b.x1 - b.x0) * fx), static_cast<int>(b.y0 + (b.y1 - b.y0) * fy)};
+  return widgetSpot(sceneFile, path, fx, fy);
 }
 
 // Button orange, also under a dimming panel.
@@ -83,44 +72,13 @@ bool yellow(const unsigned char* p) { return p[0] > 200 && p[1] > 140 && p[2] < 
 
 class WindowTest : public ::testing::Test {
  protected:
-  // A display of our own, numbered from the process id so that test processes started
-  // side by side (and other people's servers) do not meet; a taken number is tried again.
   static void SetUpTestSuite() {
-    if (!fs::exists("/usr/bin/Xvfb")) return;
-    for (int attempt = 0; attempt < 10 && gDisplay.empty(); ++attempt) {
-      int n = 200 + (getpid() * 7 + attempt * 131) % 3000;
-      std::string display = ":" + std::to_string(n);
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-      pid_t pid = fork();
-      if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, 2);
-        execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      bool up = false, alive = true;
-      for (int i = 0; i < 100 && alive && !up; ++i) {  // up to 5 s
-        usleep(50000);
-        alive = waitpid(pid, nullptr, WNOHANG) == 0;
-        up = alive && fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
-      }
-      usleep(100000);
-      if (up && waitpid(pid, nullptr, WNOHANG) == 0) {
-        gXvfb = pid;
-        gDisplay = display;
-      } else if (alive) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
-    }
+    gXvfb = std::make_unique<VirtualDisplay>();
+    gDisplay = gXvfb->name();
   }
   static void TearDownTestSuite() {
-    if (gXvfb > 0) {
-      kill(gXvfb, SIGTERM);
-      waitpid(gXvfb, nullptr, 0);
-      gXvfb = -1;
-    }
+    gXvfb.reset();
+    gDisplay.clear();
   }
   void SetUp() override {
     if (gDisplay.empty()) GTEST_SKIP() << "no Xvfb here";

@@ -1,0 +1,293 @@
+#include "app/record/SessionRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/record/Naming.h"
+#include "app/record/Record.h"
+#include "app/scenario/Lexer.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/serialize/Registry.h"
+#include "platform/ui/Widgets.h"
+#include "platform/vehicle/TruckController.h"
+#include "platform/vehicle/VehicleControls.h"
+#include "platform/vehicle/WalkingController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SessionRecorder* gActive = nullptr;
+
+// Longest frame a recording keeps (a debugger stop, a stalled display); the game runs it so.
+constexpr int64_t kMaxFrameMs = 10000;
+
+std::string seconds(int64_t ms) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld.%03lld", static_cast<long long>(ms / 1000), static_cast<long long>(ms % 1000));
+  return buf;
+}
+
+// "store int KEY N" (set-up) or "expect store KEY N" (the end).
+std::string storeLine(bool expect, const Store::Entry& e) {
+  std::string key = record::keyWord(e.key);
+  bool isInt = e.kind == Store::Kind::Int;
+  std::string head = expect ? "expect store " : isInt ? "store int " : "store float ";
+  if (isInt) return head + key + " " + std::to_string(e.bits);
+  float f = std::bit_cast<float>(e.bits);
+  if (!std::isfinite(f)) return "# the store's " + key + " holds a float that no scenario line can write";
+  return head + key + " " + record::exactNumber(f);
+}
+
+const char* networkWord(NetworkReachability r) {
+  switch (r) {
+    case NetworkReachability::NotReachable: return "none";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
+    default: return "lan";
+  }
+}
+
+// The ad network's and consent service's settings where they differ from a scenario's defaults.
+void serviceLines(std::vector<std::string>& out) {
+  const ads::NetworkSettings& n = ads::SimulatedAdNetwork::get().settings();
+  const ads::NetworkSettings plain;
+  if (n.nextStart != plain.nextStart) out.push_back(n.nextStart == ads::StartAnswer::Fail ? "ads start fail" : "ads start never");
+  for (int i = 0; i < ads::kFormatCount; ++i) {
+    std::string format = ads::formatName(static_cast<ads::AdFormat>(i));
+    if (!n.fill[i]) out.push_back("ads fill " + format + " fail");
+    if (!n.showSucceeds[i]) out.push_back("ads show " + format + " fail");
+  }
+  if (n.latency != plain.latency) out.push_back("ads latency " + scn::fmt(n.latency));
+  if (n.duration != plain.duration) out.push_back("ads duration " + scn::fmt(n.duration));
+  ads::SimulatedConsent& consent = ads::SimulatedConsent::get();
+  const ads::ConsentSettings& c = consent.settings();
+  if (!c.canRequest) out.push_back("consent canRequest false");
+  if (c.required) out.push_back("consent required true");
+  if (c.playerAnswers) out.push_back("consent player true");
+  if (c.updateError) out.push_back("consent error update " + scn::quote(*c.updateError));
+  if (c.formError) out.push_back("consent error form " + scn::quote(*c.formError));
+  if (consent.consentStatus() != ads::ConsentStatus::Unknown)
+    out.push_back(std::string("consent status ") + ads::consentStatusName(consent.consentStatus()));
+}
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  gActive = this;
+  Input::setFeedListener([this](const InputFeed& f) { noteFeed(f); });
+}
+
+SessionRecorder::~SessionRecorder() {
+  if (gActive == this) gActive = nullptr;
+  Input::setFeedListener(nullptr);
+}
+
+SessionRecorder* SessionRecorder::active() { return gActive; }
+
+void SessionRecorder::start(int scene, uint64_t seed) {
+  const Device& d = Device::get();
+  setup_ = {"seed " + std::to_string(seed), "device memory " + std::to_string(d.systemMemoryMB),
+            std::string("device network ") + networkWord(d.reachability),
+            "clock " + scn::quote(Device::formatLocalTime(d.launchLocalTime))};
+  serviceLines(setup_);
+  storeAtStart_.clear();
+  for (const Store::Entry& e : Store::entries()) {
+    storeAtStart_.emplace(e.key, e);
+    setup_.push_back(storeLine(false, e));
+  }
+  body_ = {scene == 0 ? "launch" : "launch scene " + std::to_string(scene)};
+  pending_.clear();
+  lastFrameMs_ = -1;
+  lastScene_ = scene;
+}
+
+double SessionRecorder::frameTime(double measured) {
+  carry_ += std::max(0.0, measured);
+  int64_t ms = std::clamp<int64_t>(std::llround(carry_ * 1000), 1, kMaxFrameMs);
+  carry_ = std::max(0.0, carry_ - ms / 1000.0);
+  if (ms == kMaxFrameMs) carry_ = 0;
+  return ms / 1000.0;
+}
+
+double SessionRecorder::away(double measured) {
+  int64_t ms = std::max<int64_t>(0, std::llround(measured * 1000));
+  if (ms > 0) note("away " + seconds(ms));
+  return ms / 1000.0;
+}
+
+void SessionRecorder::note(std::string line) { pending_.push_back(std::move(line)); }
+
+void SessionRecorder::noteFeed(const InputFeed& f) {
+  using K = InputFeed::Kind;
+  switch (f.kind) {
+    case K::KeyDown: return note(std::string("key down ") + Input::keyName(f.key));
+    case K::KeyUp: return note(std::string("key up ") + Input::keyName(f.key));
+    case K::KeyTap: return note(std::string("key tap ") + Input::keyName(f.key));
+    case K::TouchBegin: return note("touch begin " + record::exactNumber(f.at.x) + " " + record::exactNumber(f.at.y));
+    case K::TouchMove: return note("touch move " + record::exactNumber(f.at.x) + " " + record::exactNumber(f.at.y));
+    case K::TouchEnd: return note("touch end");
+    case K::MouseDown: return note("mouse down");
+    case K::MouseUp: return note("mouse up");
+    case K::MouseMove: return note("mouse move " + record::exactNumber(f.dx));
+  }
+}
+
+// Drive and walk input as it stands before the frame: a line whenever it changed.
+void SessionRecorder::flushPending() {
+  const DriveInput& in = VehicleControls::input();
+  if (in.throttle != driveThrottle_ || in.steer != driveSteer_ || in.brake != driveBrake_) {
+    driveThrottle_ = in.throttle, driveSteer_ = in.steer, driveBrake_ = in.brake;
+    note("drive " + record::exactNumber(in.throttle) + " " + record::exactNumber(in.steer) + " " +
+         record::exactNumber(in.brake));
+  }
+  Vector2 walk = WalkingController::input();
+  if (walk.x != walkX_ || walk.y != walkZ_) {
+    walkX_ = walk.x, walkZ_ = walk.y;
+    note("walk " + record::exactNumber(walk.x) + " " + record::exactNumber(walk.y));
+  }
+  for (auto& line : pending_) body_.push_back(std::move(line));
+  if (!pending_.empty()) lastFrameMs_ = -1;
+  pending_.clear();
+}
+
+void SessionRecorder::beginFrame(double dt) {
+  flushPending();
+  int64_t ms = std::llround(dt * 1000);
+  if (ms == lastFrameMs_) {
+    body_.back() = "frame " + seconds(ms) + " " + std::to_string(++lastFrameCount_);
+    return;
+  }
+  body_.push_back("frame " + seconds(ms));
+  lastFrameMs_ = ms;
+  lastFrameCount_ = 1;
+}
+
+void SessionRecorder::endFrame() {
+  int scene = SceneManager::activeBuildIndex();
+  if (scene == lastScene_) return;
+  lastScene_ = scene;
+  const auto& list = Engine::get().buildScenes();
+  std::string name = scene >= 0 && scene < static_cast<int>(list.size()) ? " (" + list[scene].name + ")" : "";
+  body_.push_back("# scene " + std::to_string(scene) + name);
+  lastFrameMs_ = -1;
+}
+
+std::string SessionRecorder::endExpectations() const {
+  std::vector<std::string> out{"", "# where the session ended"};
+  if (Engine::get().quitRequested()) {
+    out.push_back("expect quitrequested");
+  } else {
+    out.push_back("expect scene " + std::to_string(SceneManager::activeBuildIndex()));
+    for (const Store::Entry& e : Store::entries()) {
+      auto was = storeAtStart_.find(e.key);
+      if (was == storeAtStart_.end() || was->second.kind != e.kind || was->second.bits != e.bits)
+        out.push_back(storeLine(true, e));
+    }
+    if (TruckController* t = VehicleControls::activeTruck()) {
+      const GameObject& go = t->gameObject();
+      if (std::string sel = record::selectorFor(go); !sel.empty()) {
+        Vector3 p = go.transform().position();
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "expect position %s %.3f %.3f %.3f 0.5", sel.c_str(), p.x, p.y, p.z);
+        out.push_back(buf);
+        std::snprintf(buf, sizeof buf, "expect yaw %s %.2f 5", sel.c_str(), go.transform().eulerAngles().y);
+        out.push_back(buf);
+      }
+    }
+  }
+  std::string text;
+  for (auto& l : out) text += l + "\n";
+  return text;
+}
+
+std::string SessionRecorder::text() const {
+  std::string t =
+      "# A session recorded in the window. It replays headless, frame for frame, and checks where it ended:\n"
+      "#   truckgame THIS-FILE.scn\n";
+  for (auto& l : setup_) t += l + "\n";
+  for (auto& l : body_) t += l + "\n";
+  for (auto& l : pending_) t += l + "\n";
+  return t + endExpectations();
+}
+
+std::string SessionRecorder::write(const std::string& file) const {
+  std::string content = text();
+  fs::path tmp = file + ".new";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.flush();
+    if (!out) return "cannot write '" + tmp.string() + "'";
+  }
+  std::error_code ec;
+  fs::rename(tmp, file, ec);
+  if (ec) return "cannot replace '" + file + "': " + ec.message();
+  return "";
+}
+
+std::string SessionRecorder::saveSnapshot() {
+  fs::path dir = fs::path(dataDir_) / "recordings";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    say("Recording not saved: cannot create " + dir.string() + " (" + ec.message() + ")");
+    return "";
+  }
+  // The local date and time: 2026-01-01 10:00:00 -> session-2026-01-01-100000.scn
+  std::string when = Device::formatLocalTime(Device::get().localNow());
+  when.erase(std::remove(when.begin() + 11, when.end(), ':'), when.end());
+  when[10] = '-';
+  fs::path file = dir / ("session-" + when + ".scn");
+  for (int n = 2; fs::exists(file, ec); ++n) file = dir / ("session-" + when + "-" + std::to_string(n) + ".scn");
+  if (std::string err = write(file.string()); !err.empty()) {
+    say("Recording not saved: " + err);
+    return "";
+  }
+  say("Recording saved to " + file.string());
+  return file.string();
+}
+
+void SessionRecorder::say(const std::string& message) {
+  Debug::Log(message);
+  message_ = message;
+  messageAt_ = Engine::get().realtimeSinceStartup();
+}
+
+namespace record {
+namespace {
+void noteObject(const GameObject* go, const std::string& verb, const std::string& tail = "") {
+  SessionRecorder* r = SessionRecorder::active();
+  if (!r || !go) return;
+  std::string sel = selectorFor(*go);
+  if (sel.empty()) r->note("# " + verb + " " + go->path() + tail + ": no selector designates it");
+  else r->note(verb + " " + sel + tail);
+}
+void noteLine(const std::string& line) {
+  if (SessionRecorder* r = SessionRecorder::active()) r->note(line);
+}
+}  // namespace
+
+void press(const Button& b) {
+  if (b.interactable && b.gameObjectPtr() && b.gameObject().activeInHierarchy()) noteObject(b.gameObjectPtr(), "press");
+}
+void slide(const Slider& s, float value) { noteObject(s.gameObjectPtr(), "slide", " " + exactNumber(value)); }
+void focus(bool f) { noteLine(f ? "focus true" : "focus false"); }
+void pause(bool p) { noteLine(p ? "pause true" : "pause false"); }
+void call(const std::string& classAndMethod) { noteLine("call " + classAndMethod); }
+void closeAd() { noteLine("ads close"); }
+void answerConsent(bool accepted) { noteLine(accepted ? "consent answer accept" : "consent answer decline"); }
+
+std::string notice(double seconds) {
+  SessionRecorder* r = SessionRecorder::active();
+  if (!r || r->lastMessageAt() < 0) return "";
+  return Engine::get().realtimeSinceStartup() - r->lastMessageAt() <= seconds ? r->lastMessage() : "";
+}
+}  // namespace record

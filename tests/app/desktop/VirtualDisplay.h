@@ -1,0 +1,91 @@
+#pragma once
+// A virtual X display of the tests' own (Xvfb), and where a scene's widget lies in a
+// 1280x720 window, for the window tests.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "app/desktop/WidgetPainter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/serialize/SceneLoader.h"
+
+class VirtualDisplay {
+ public:
+  // Starts Xvfb on a display numbered from the process id so that test processes started
+  // side by side (and other people's servers) do not meet; a taken number is tried again.
+  // Empty name() when there is no Xvfb here or it would not start.
+  VirtualDisplay() {
+    namespace fs = std::filesystem;
+    if (!fs::exists("/usr/bin/Xvfb")) return;
+    for (int attempt = 0; attempt < 10 && name_.empty(); ++attempt) {
+      int n = 200 + (getpid() * 7 + attempt * 131) % 3000;
+      std::string display = ":" + std::to_string(n);
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (fs::exists(socket)) continue;
+      pid_t pid = fork();
+      if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 2);
+        execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      bool up = false, alive = true;
+      for (int i = 0; i < 100 && alive && !up; ++i) {  // up to 5 s
+        usleep(50000);
+        alive = waitpid(pid, nullptr, WNOHANG) == 0;
+        up = alive && fs::exists(socket);
+      }
+      usleep(100000);
+      if (up && waitpid(pid, nullptr, WNOHANG) == 0) {
+        pid_ = pid;
+        name_ = display;
+      } else if (alive) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// A point of a widget (fx, fy: fractions of its width and height from its top-left) in
+// window pixels of a 1280x720 window, from the scene file.
+inline std::pair<int, int> widgetSpot(const std::string& sceneFile, const std::string& path, float fx = 0.06f,
+                                      float fy = 0.5f) {
+  SceneLoader::setBaseDir(TRUCK_SOURCE_DIR);
+  Scene scene;
+  std::string err = SceneLoader::loadFile(sceneFile, scene);
+  EXPECT_EQ(err, "");
+  GameObject* go = nullptr;
+  std::string root = path.substr(0, path.find('/', 1));
+  for (auto& r : scene.roots)
+    if ("/" + r->name() == root) {
+      Transform* t = path.find('/', 1) == std::string::npos ? &r->transform() : r->transform().Find(path.substr(root.size() + 1));
+      if (t) go = &t->gameObject();
+    }
+  EXPECT_NE(go, nullptr) << path;
+  if (!go) return {0, 0};
+  WidgetPainter::Box b = WidgetPainter::toWindow(canvasRect(*go), 1280, 720);
+  return {static_cast<int>(b.x0 + (b.x1 - b.x0) * fx), static_cast<int>(b.y0 + (b.y1 - b.y0) * fy)};
+}
