@@ -46,15 +46,21 @@ std::string heldBy(const GameObject& go) {
   return "";
 }
 
+// The path with a child number for each step whose name its siblings share (or that is no plain word).
 std::string byChildNumbers(const GameObject& go) {
   const GameObject* parent = go.parent();
   if (!parent) return plainWord(go.name()) ? "/" + go.name() : "";
   std::string up = byChildNumbers(*parent);
   if (up.empty()) return "";
   const auto& kids = parent->children();
-  for (size_t i = 0; i < kids.size(); ++i)
-    if (kids[i].get() == &go) return up + "/" + std::to_string(i);
-  return "";
+  size_t at = kids.size(), sameName = 0;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (kids[i].get() == &go) at = i;
+    if (kids[i]->name() == go.name()) ++sameName;
+  }
+  if (at == kids.size()) return "";
+  bool byName = sameName == 1 && plainWord(go.name()) && !std::isdigit(static_cast<unsigned char>(go.name()[0]));
+  return up + "/" + (byName ? go.name() : std::to_string(at));
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ void SessionRecorder::start(int scene, uint64_t seed) {
 double SessionRecorder::frameTime(double measured) {
   carry_ += std::max(0.0, measured);
   int64_t ms = std::clamp<int64_t>(std::llround(carry_ * 1000), 1, kMaxFrameMs);
-  carry_ = std::max(0.0, carry_ - ms / 1000.0);
+  // A frame shorter than a millisecond runs as one, and the next ones give the time back.
+  carry_ = std::max(-0.05, carry_ - ms / 1000.0);
   if (ms == kMaxFrameMs) carry_ = 0;
   return ms / 1000.0;
 }

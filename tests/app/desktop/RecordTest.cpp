@@ -1,7 +1,7 @@
 // A session played in the window with real input (xdotool on a virtual display: the
-// consent form, the menu path to level 0, driving with turns) and recorded with --record
-// replays headless and passes; with one recorded input changed by hand it fails at the
-// expectation that pins down where the truck ended.
+// consent form, the menu path to level 0, driving with turns), recorded with --record and
+// closed with SIGTERM, replays headless and passes; with one recorded input changed by
+// hand it fails at the expectation that pins down where the truck ended.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,23 +38,45 @@ std::vector<std::string> lines(const std::string& text) {
 
 void pauseFor(double seconds) { std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000))); }
 
-// One recorded session, shared by the tests below (it takes about a minute of real play).
 struct Recording {
   std::string skipped;  // why there is none
   fs::path dir, file;
   std::string text, log;
+  std::string played;  // "" or how the session went wrong
   int exitCode = -1;
 };
 
+// Plays through xdotool; F9 snapshots of the recording show what has reached the game,
+// so a click that came too early (a panel still loading, an ad on screen) is made again.
 class Player {
  public:
-  explicit Player(std::string display) : display_(std::move(display)) {}
+  Player(std::string display, fs::path log) : display_(std::move(display)), log_(std::move(log)) {}
   bool xdo(const std::string& args) const {
     return std::system(("DISPLAY=" + display_ + " xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
   }
-  void click(std::pair<int, int> at, double thenWait) const {
-    xdo("mousemove " + std::to_string(at.first) + " " + std::to_string(at.second) + " click 1");
-    pauseFor(thenWait);
+  // Clicks at `at` until the recording shows `line`, for up to `seconds`.
+  bool clickUntil(std::pair<int, int> at, const std::string& line, double seconds) const {
+    for (double waited = 0; waited < seconds; waited += 1.0) {
+      xdo("mousemove " + std::to_string(at.first) + " " + std::to_string(at.second) + " click 1");
+      if (waitFor(line, 1.0)) return true;
+    }
+    return false;
+  }
+  // Saves the recording so far (F9) until it shows `line`, for up to `seconds`.
+  bool waitFor(const std::string& line, double seconds) const {
+    for (double waited = 0; waited < seconds; waited += 0.5) {
+      size_t saved = count(log(), "Recording saved to ");
+      xdo("key F9");
+      for (int i = 0; i < 20 && count(log(), "Recording saved to ") == saved; ++i) pauseFor(0.05);
+      std::string text = log();
+      size_t at = text.rfind("Recording saved to ");
+      if (at != std::string::npos) {
+        std::string file = text.substr(at + 19, text.find('\n', at) - at - 19);
+        if (readFile(file).find("\n" + line + "\n") != std::string::npos) return true;
+      }
+      pauseFor(0.5);
+    }
+    return false;
   }
   void hold(const std::string& key, double seconds) const {
     xdo("keydown " + key);
@@ -64,20 +85,37 @@ class Player {
   }
 
  private:
+  static size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  std::string log() const { return readFile(log_); }
   std::string display_;
+  fs::path log_;
 };
 
 // Plays: accept the consent form, Tap to start, Play, mode 1, level 0, select truck 0,
-// day; then drive ahead with a turn right and a turn left, and brake.
-void playSession(const Player& p) {
+// day; then drives ahead with a turn right and a turn left, and brakes. "" or what went wrong.
+std::string playSession(const Player& p) {
   const std::string menu = "scenes/menu.json";
-  p.click({640 - 130, 360 + 80}, 6.0);  // the consent form's Accept; the menu loads behind the bar
-  p.click(widgetSpot(menu, "/Canvas/OpeningPanel/StartButton", 0.5f), 3.5);
-  p.click(widgetSpot(menu, "/Canvas/MainMenu/PlayButton", 0.5f), 2.0);
-  p.click(widgetSpot(menu, "/Canvas/ModeSelection/Mode1Button", 0.3f), 9.5);  // an ad, then 7 s of loading
-  p.click(widgetSpot(menu, "/Canvas/LevelPanel1/0", 0.5f), 6.0);
-  p.click(widgetSpot(menu, "/Canvas/Garage/SelectButton", 0.5f), 6.0);
-  p.click(widgetSpot(menu, "/Canvas/LightingPanel/DayButton", 0.5f), 4.0);
+  struct Click {
+    std::pair<int, int> at;
+    std::string line;
+  };
+  const Click path[] = {
+      {{640 - 130, 360 + 80}, "consent answer accept"},  // the consent form's Accept
+      {widgetSpot(menu, "/Canvas/OpeningPanel/StartButton", 0.5f), "press /Canvas/OpeningPanel/StartButton"},
+      {widgetSpot(menu, "/Canvas/MainMenu/PlayButton", 0.5f), "press /Canvas/MainMenu/PlayButton"},
+      {widgetSpot(menu, "/Canvas/ModeSelection/Mode1Button", 0.3f), "press /Canvas/ModeSelection/Mode1Button"},
+      {widgetSpot(menu, "/Canvas/LevelPanel1/0", 0.5f), "press /Canvas/LevelPanel1/0"},
+      {widgetSpot(menu, "/Canvas/Garage/SelectButton", 0.5f), "press /Canvas/Garage/SelectButton"},
+      {widgetSpot(menu, "/Canvas/LightingPanel/DayButton", 0.5f), "press /Canvas/LightingPanel/DayButton"},
+  };
+  pauseFor(1.0);
+  for (const Click& c : path)
+    if (!p.clickUntil(c.at, c.line, 30)) return "the session did not get as far as: " + c.line;
+  if (!p.waitFor("# scene 2 (gameplay)", 20)) return "the level did not load";
   p.xdo("mousemove 640 200");
   p.xdo("keydown w");
   pauseFor(3.0);
@@ -86,6 +124,7 @@ void playSession(const Player& p) {
   p.hold("a", 1.0);
   p.xdo("keyup w");
   p.hold("space", 1.0);
+  return "";
 }
 
 Recording record(const std::string& display) {
@@ -104,10 +143,10 @@ Recording record(const std::string& display) {
     execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  Player player(display);
+  Player player(display, r.dir / "window.log");
   bool shown = false;
   for (int i = 0; i < 100 && !shown; ++i, pauseFor(0.1)) shown = player.xdo("search --name \"Truck Delivery\"");
-  if (shown) playSession(player);
+  r.played = shown ? playSession(player) : "the window did not open";
   kill(pid, SIGTERM);  // the window closes as from its close button and writes the file
   int status = 0;
   waitpid(pid, &status, 0);
@@ -117,62 +156,45 @@ Recording record(const std::string& display) {
   return r;
 }
 
-class RecordTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    display_ = new VirtualDisplay();
-    session_ = new Recording(record(display_->name()));
-  }
-  static void TearDownTestSuite() {
-    if (!session_->dir.empty()) fs::remove_all(session_->dir);
-    delete session_;
-    delete display_;
-  }
-  void SetUp() override {
-    if (!session_->skipped.empty()) GTEST_SKIP() << session_->skipped;
-  }
-  static CommandResult replay(const fs::path& file) {
-    return runCommand("cd " + std::string(TRUCK_SOURCE_DIR) + " && " + TRUCKGAME_BIN + " --quiet " + file.string());
-  }
-  static inline VirtualDisplay* display_ = nullptr;
-  static inline Recording* session_ = nullptr;
-};
+CommandResult replay(const fs::path& file) {
+  return runCommand("cd " + std::string(TRUCK_SOURCE_DIR) + " && " + TRUCKGAME_BIN + " --quiet " + file.string());
+}
 
-TEST_F(RecordTest, ASessionInTheWindowReplaysHeadlessAndPasses) {
-  const Recording& r = *session_;
+// One session (about a minute of play) serves both halves: the recording replays and
+// passes; with its right turn made a left turn by hand, everything before the truck's
+// position still holds and the replay fails there.
+TEST(RecordTest, ASessionInTheWindowReplaysHeadlessAndAChangedInputFailsWhereTheTruckEnded) {
+  VirtualDisplay display;
+  Recording r = record(display.name());
+  if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() { fs::remove_all(dir); }
+  } cleanup{r.dir};
+  ASSERT_EQ(r.played, "") << r.log;
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  // The session went where it was driven: through the consent form and the menu into the
-  // level, steering both ways, and the file ends by checking where the truck stopped.
-  for (const char* want : {"consent player true\n", "consent answer accept\n", "press /Canvas/MainMenu/PlayButton\n",
-                           "press /Canvas/LightingPanel/DayButton\n", "# scene 2 (gameplay)\n", "key down W\n",
-                           "drive 1 1 0\n", "drive 1 -1 0\n", "\nexpect scene 2\n", "expect store CAR_SELECTION_ 0\n"})
-    EXPECT_NE(r.text.find(want), std::string::npos) << want << "\n" << r.text.substr(0, 3000);
-  EXPECT_TRUE(std::regex_search(r.text, std::regex("\nexpect position GameManager\\.CARS_ALL\\[0\\]|\nexpect position /")))
-      << r.text.substr(r.text.size() > 800 ? r.text.size() - 800 : 0);
+  for (const char* want : {"consent player true\n", "key down W\n", "drive 1 1 0\n", "drive 1 -1 0\n",
+                           "\nexpect scene 2\n", "expect store CAR_SELECTION_ 0\n"})
+    EXPECT_NE(r.text.find(want), std::string::npos) << want;
   CommandResult out = replay(r.file);
   EXPECT_EQ(out.exitCode, 0) << out.out;
   EXPECT_EQ(out.out, "1 passed, 0 failed\n");
-}
 
-TEST_F(RecordTest, ChangingOneRecordedInputFailsWhereTheTruckEnded) {
-  const Recording& r = *session_;
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  // The right turn becomes a left turn: everything before the truck's position still holds.
   std::vector<std::string> text = lines(r.text);
   size_t turn = 0, position = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (!turn && text[i] == "drive 1 1 0") turn = i;
-    if (text[i].rfind("expect position ", 0) == 0) position = i;
+    if (text[i].rfind("expect position /Trucks/Truck1 ", 0) == 0) position = i;
   }
-  ASSERT_TRUE(turn && position) << r.text;
+  ASSERT_TRUE(turn && position) << r.text.substr(r.text.size() > 1500 ? r.text.size() - 1500 : 0);
   text[turn] = "drive 1 -1 0";
   fs::path changed = r.dir / "changed.scn";
   std::ofstream(changed) << [&] {
-    std::string s;
-    for (auto& l : text) s += l + "\n";
-    return s;
+    std::string all;
+    for (auto& l : text) all += l + "\n";
+    return all;
   }();
-  CommandResult out = replay(changed);
+  out = replay(changed);
   EXPECT_EQ(out.exitCode, 1);
   std::string want = "FAIL " + changed.string() + ":" + std::to_string(position + 1) + ": expect position ";
   EXPECT_EQ(out.out.rfind(want, 0), 0u) << "want: " << want << "\n" << out.out;
