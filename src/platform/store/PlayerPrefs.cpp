@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 
 #include "platform/core/Debug.h"
@@ -136,3 +137,10 @@ PlayerPrefs::Batch::~Batch() {
 
 std::string Store::playerNotice() { return state().notice; }
 size_t Store::pendingWrites() { return state().pending.size(); }
+
+std::vector<Store::Entry> Store::entries() {
+  std::vector<Entry> all;
+  for (auto& [key, v] : storage::state().values) all.push_back({key, v.kind, v.bits});
+  std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return all;
+}

@@ -363,13 +363,6 @@ bool Store::isOpen() { return storage::state().db != nullptr; }
 
 std::string Store::databasePath() { return storage::state().path; }
 
-std::vector<Store::Entry> Store::entries() {
-  std::vector<Entry> all;
-  for (auto& [key, v] : state().values) all.push_back({key, v.kind, v.bits});
-  std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  return all;
-}
-
 std::string Store::defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/truckgame";  // relative values are ignored
