@@ -25,7 +25,7 @@ void FireBaseInit::OnDependenciesChecked(const Ref<Text>& txt, const DependencyT
     Debug::LogError(name + " initialization failed: " + task.exception);
   } else {
     if (txt) txt->text = "Succeeded";
-    Debug::LogError(name + " initialization succeeded.");
+    Debug::Log(name + " initialization succeeded.");  // a success is no error
   }
 }
 

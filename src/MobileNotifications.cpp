@@ -29,7 +29,8 @@ void MobileNotifications::Start() {
   Debug::Log("App started. Checking notification scheduling...");
   NotificationService::get().cancelAllDisplayedNotifications();
   CreateNotificationChannel();
-  if (PlayerPrefs::HasKey("NotificationsScheduled")) {
+  // Reminders lost with a damaged notifications file are scheduled again.
+  if (PlayerPrefs::HasKey("NotificationsScheduled") && !NotificationService::get().remindersLost()) {
     Debug::Log("Notifications have already been scheduled.");
     return;
   }

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,36 @@
 #include "platform/store/PlayerPrefs.h"
 
 namespace {
+
+// A stop request (SIGTERM, SIGINT, SIGHUP) to the runner goes on to the game child running
+// a file; the runner then waits for it, removes its temporary directory and stops as asked.
+volatile std::sig_atomic_t runningChild = 0;
+volatile std::sig_atomic_t stopSignal = 0;
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void forwardStop(int sig) {
+  stopSignal = sig;
+  if (runningChild > 0) ::kill(static_cast<pid_t>(runningChild), sig);
+}
+
+void setStopHandlers(void (*handler)(int)) {
+  for (int sig : kStopSignals) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: the wait below sees the interruption and goes on waiting
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
+
+// Ends the runner with the stop signal it was sent, as if it had not caught it.
+[[noreturn]] void stopAsAsked() {
+  std::fflush(stdout);
+  int sig = static_cast<int>(stopSignal);
+  setStopHandlers(SIG_DFL);
+  ::raise(sig);
+  _exit(128 + sig);
+}
 
 // A fresh empty data directory for one file (removed afterwards).
 std::string makeTempDir() {
@@ -42,16 +73,20 @@ bool runInChild(const std::string& file, const RunnerOptions& o) {
     return false;
   }
   if (pid == 0) {
+    setStopHandlers(SIG_DFL);
     bool ok = scn::runFile(file, dir, o);
     std::fflush(stdout);
     std::fflush(stderr);
     _exit(ok ? 0 : 1);
   }
+  runningChild = pid;
+  if (stopSignal) ::kill(pid, static_cast<int>(stopSignal));  // asked to stop while starting it
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  runningChild = 0;
   bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (WIFSIGNALED(status)) {
+  if (WIFSIGNALED(status) && !stopSignal) {
     std::printf("FAIL %s: the game crashed (signal %d: %s)\n", file.c_str(), WTERMSIG(status),
                 strsignal(WTERMSIG(status)));
     std::fflush(stdout);
@@ -60,6 +95,7 @@ bool runInChild(const std::string& file, const RunnerOptions& o) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  if (stopSignal) stopAsAsked();
   return ok;
 }
 
@@ -67,7 +103,9 @@ bool runInChild(const std::string& file, const RunnerOptions& o) {
 
 int runScenarioFiles(const std::vector<std::string>& files, const RunnerOptions& o) {
   int passed = 0, failed = 0;
+  setStopHandlers(forwardStop);
   for (auto& f : files) (runInChild(f, o) ? passed : failed)++;
+  setStopHandlers(SIG_DFL);
   std::printf("%d passed, %d failed\n", passed, failed);
   std::fflush(stdout);
   return failed == 0 ? 0 : 1;

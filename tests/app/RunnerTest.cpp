@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +334,46 @@ TEST_F(RunnerTest, OutputShowsTheLogAndTheSummaryLast) {
   Result folder = run({dir_});
   EXPECT_NE(folder.out.find("ERROR " + dir_ + ": cannot read the file\n"), std::string::npos) << folder.out;
   EXPECT_EQ(folder.exitCode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The game child of a runner told to stop (by SIGTERM, SIGINT or SIGHUP): the request goes
+// on to the child, the runner waits for it, removes the temporary data directory and ends
+// by the same signal.
+TEST_F(RunnerTest, AStopRequestReachesTheGameChildAndTheTemporaryDirectoryGoes) {
+  const std::string scn = write("long.scn", "launch\nwait 80000\n");
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const fs::path tmp = fs::path(dir_) / ("tmp" + std::to_string(sig));
+    fs::create_directories(tmp);
+    pid_t runner = fork();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+      setenv("TMPDIR", tmp.c_str(), 1);
+      freopen("/dev/null", "w", stdout);
+      execl(TRUCKGAME_BIN, TRUCKGAME_BIN, "--quiet", "--scenes", TRUCK_SOURCE_DIR "/tests/app/fixtures/scenes",
+            scn.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Wait for the game child and its directory.
+    pid_t child = 0;
+    for (int i = 0; i < 500 && child == 0; ++i) {
+      usleep(10000);
+      std::ifstream kids("/proc/" + std::to_string(runner) + "/task/" + std::to_string(runner) + "/children");
+      if (!(kids >> child)) child = 0;
+      if (child && fs::is_empty(tmp)) child = 0;
+    }
+    ASSERT_GT(child, 0) << "the runner started no game child";
+    ASSERT_EQ(kill(runner, sig), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(runner, &status, 0), runner);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(child))) << "the game child outlived its runner";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary data directory was left behind";
+  }
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ TEST_F(BadInputTest, ScenarioFiles) {
       {"unterminated-string", scn("launch\nexpect text /Root \"hi\n"), 1, "ERROR t.scn:2:", nullptr},
       {"waitfor-without-within", scn("launch\nwaitfor expect scene 0\n"), 1, "ERROR t.scn:2:", nullptr},
       {"bad-selector", scn("launch\nexpect active Root/ true\n"), 1, "ERROR t.scn:2:", nullptr},
+      // Seconds times frames per second beyond a 64-bit count once ran a single frame.
+      {"wait-beyond-a-day", scn("launch\nwait 10000000000000000000\n"), 1,
+       "t.scn:2: wait: needs seconds from 0 to 86400", nullptr},
+      {"waitfor-beyond-a-day", scn("launch\nwaitfor expect scene 0 within 100000\n"), 1,
+       "t.scn:2: waitfor ... within needs seconds from 0 to 86400", nullptr},
       {"binary-garbage", [](const fs::path& dir) {
          writeFile(dir / "scenes/00.json", kGoodScene);
          writeFile(dir / "t.scn", randomBytes(512, 7));

@@ -148,7 +148,7 @@ void addActions(std::vector<Command>& t) {
                  for (int64_t i = 0, n = a.size() < 2 ? 1 : integer(a[1]); i < n && !s.appEnded(); ++i) s.frame(number(a[0]));
                  return std::string();
                }, {}});
-  t.push_back({"wait", live, {"N"}, "wait S", [](A a) { return number(a[0]) >= 0 ? "" : "wait needs seconds >= 0"; },
+  t.push_back({"wait", live, {"N"}, "wait S", [](A a) { return waitProblem(number(a[0])); },
                [](A a, Session& s) { s.frames(s.framesFor(number(a[0]))); return std::string(); }, {}});
   t.push_back({"background", live, {"N"}, "background S",
                [](A a) { return number(a[0]) >= 0 ? "" : "background needs seconds >= 0"; }, [](A a, Session& s) {

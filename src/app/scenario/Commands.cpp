@@ -132,4 +132,9 @@ std::string checkArgs(const Command& c, const Args& args) {
   return "";
 }
 
+std::string waitProblem(double seconds) {
+  if (seconds >= 0 && seconds <= Session::kMaxWaitSeconds) return "";
+  return "needs seconds from 0 to " + fmt(Session::kMaxWaitSeconds) + " (a day of play), got " + fmt(seconds);
+}
+
 }  // namespace scn

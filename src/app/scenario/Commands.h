@@ -34,6 +34,8 @@ const std::vector<Command>& commandTable();
 const Command* findCommand(const Args& words, size_t& used);
 // Checks args against the command's forms and its own parse step.
 std::string checkArgs(const Command& c, const Args& args);
+// "" when a wait of `seconds` is allowed (0 to Session::kMaxWaitSeconds), else what is wrong.
+std::string waitProblem(double seconds);
 
 void addActions(std::vector<Command>& table);
 void addExpectations(std::vector<Command>& table);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/scenario/Commands.h"
 #include "app/scenario/Session.h"
 
 namespace scn {
@@ -49,7 +50,7 @@ std::string parseLine(const Args& words, Step& step) {
       return "waitfor needs an expectation and 'within S' at the end";
     double s;
     if (words[n - 1].quoted || !parseNumber(words[n - 1].text, s)) return "bad number '" + words[n - 1].text + "'";
-    if (s < 0) return "waitfor needs 'within S' with S >= 0";
+    if (std::string why = waitProblem(s); !why.empty()) return "waitfor ... within " + why;
     step.within = s;
     Args inner(words.begin() + 1, words.end() - 2);
     // The leading "expect" may be left out: waitfor scene 2 within 3.

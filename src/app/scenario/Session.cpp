@@ -97,8 +97,8 @@ std::string Session::launch(int scene) {
 }
 
 int64_t Session::framesFor(double seconds) const {
-  if (seconds <= 0) return 0;
-  int64_t n = std::llround(seconds * fps_);
+  if (!(seconds > 0)) return 0;
+  int64_t n = std::llround(std::min(seconds, kMaxWaitSeconds) * fps_);
   return n < 1 ? 1 : n;
 }
 

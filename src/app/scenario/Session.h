@@ -49,7 +49,10 @@ class Session : public ScenarioWorld {
   void frame();
   // One frame of dt real seconds (recorded sessions replay their own frame times).
   void frame(double dt);
+  // The frames S seconds take at the file's rate (S at most kMaxWaitSeconds, checked when
+  // the file is parsed).
   int64_t framesFor(double seconds) const;
+  static constexpr double kMaxWaitSeconds = 86400;  // one day of play
   void quit();
   void kill();
   bool appEnded() const { return ended_; }

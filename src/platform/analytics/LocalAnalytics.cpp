@@ -1,8 +1,10 @@
 #include "platform/analytics/LocalAnalytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +25,28 @@ const char* kindName(AnalyticsParameter::Kind k) {
     case AnalyticsParameter::Kind::Double: return "double";
   }
   return "string";
+}
+
+// Cuts a last line that a short write (a full disk, a kill) left without its newline, so
+// that the next line appended starts a record of its own. Returns the bytes cut.
+off_t cutTornLine(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size == 0) return 0;
+  char chunk[4096];
+  off_t end = st.st_size;
+  while (end > 0) {
+    off_t from = std::max<off_t>(0, end - static_cast<off_t>(sizeof chunk));
+    ssize_t n = ::pread(fd, chunk, static_cast<size_t>(end - from), from);
+    if (n <= 0) return 0;
+    for (ssize_t i = n - 1; i >= 0; --i) {
+      if (chunk[i] != '\n') continue;
+      off_t keep = from + i + 1;
+      if (keep == st.st_size) return 0;
+      return ::ftruncate(fd, keep) == 0 ? st.st_size - keep : 0;
+    }
+    end = from;
+  }
+  return ::ftruncate(fd, 0) == 0 ? st.st_size : 0;
 }
 
 // Writes the whole text with one append; a short write (a full disk) is retried for the rest.
@@ -51,9 +75,13 @@ std::string LocalAnalytics::open(const std::string& dir) {
   dirGiven_ = true;
   dir_ = dir;
   std::string path = (std::filesystem::path(dir) / "analytics.jsonl").string();
-  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // The player's own records: readable by them only.
+  fd_ = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   std::string err;
   if (fd_ < 0) err = "cannot open " + path + " for appending: " + std::strerror(errno);
+  if (off_t cut = fd_ >= 0 ? cutTornLine(fd_) : 0)
+    Debug::LogWarning("Analytics: " + path + " ended in a line cut short (" + std::to_string(cut) +
+                      " bytes, from a write the disk or a kill interrupted); it was removed");
   std::string crashErr = crash_.open(dir);
   if (err.empty()) err = crashErr;
   return err;

@@ -135,7 +135,7 @@ LocalCrashReporter::~LocalCrashReporter() { close(); }
 std::string LocalCrashReporter::open(const std::string& dir) {
   close();
   std::string path = (std::filesystem::path(dir) / "crash.log").string();
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return "cannot open " + path + " for appending: " + std::strerror(errno);
   crashFd.store(fd);
   installHandlers();

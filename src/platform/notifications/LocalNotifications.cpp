@@ -1,12 +1,16 @@
 #include "platform/notifications/LocalNotifications.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
+#include "platform/store/DiskVfs.h"
+#include "platform/store/Integrity.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -52,25 +56,57 @@ bool hasOurTables(sqlite3* db) {
   return a.ok() && b.ok() && a.step() != SQLITE_CORRUPT && b.step() != SQLITE_CORRUPT;
 }
 
-// Opens and prepares the database at path; nullptr + error when it is not usable.
-sqlite3* openDatabase(const std::string& path, std::string& error) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    error = lastError(db);
-    sqlite3_close(db);
-    return nullptr;
+// Why a database at path cannot be used; `bad` when the file itself is damaged or not ours.
+struct Refusal {
+  std::string what;
+  bool bad = false;
+};
+
+Refusal refusal(sqlite3* db, int rc) {
+  int primary = rc & 0xff;
+  std::string what = primary == SQLITE_FULL ? "the disk is full" : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return {what, primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
+}
+
+// Checks the file (reading only), then switches it to WAL and creates what is missing.
+std::optional<Refusal> prepare(sqlite3* db) {
+  std::string check;
+  {
+    Statement st(db, "PRAGMA quick_check(1)");
+    int rc = st.ok() ? st.step() : sqlite3_errcode(db);
+    if (rc != SQLITE_ROW) return refusal(db, rc);
+    check = st.text(0);
   }
-  sqlite3_busy_timeout(db, 2000);
+  if (check != "ok") return Refusal{"it fails its quick check: " + check, true};
   char* msg = nullptr;
   int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &msg);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &msg);
-  if (rc != SQLITE_OK || !hasOurTables(db)) {
-    error = msg ? msg : "the file is not a notification database";
-    sqlite3_free(msg);
-    sqlite3_close(db);
+  sqlite3_free(msg);
+  if (rc != SQLITE_OK) return refusal(db, rc);
+  if (!hasOurTables(db)) return Refusal{"the file is not a notification database", true};
+  return std::nullopt;
+}
+
+// Opens and prepares the database at path; nullptr + why when it is not usable.
+sqlite3* openDatabase(const std::string& path, Refusal& why) {
+  if (auto problem = storage::openProblem(path)) {
+    why = {*problem, false};
     return nullptr;
   }
-  return db;
+  // Reminders are the player's own: the file (and so its log) is readable by them only.
+  if (int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, storage::vfsName());
+  std::optional<Refusal> r;
+  if (rc != SQLITE_OK) r = refusal(db, rc);
+  if (!r) {
+    sqlite3_busy_timeout(db, 2000);
+    r = prepare(db);
+  }
+  if (!r) return db;
+  why = *r;
+  sqlite3_close(db);
+  return nullptr;
 }
 
 // Moves a database and its journal files aside under a name not yet taken.
@@ -136,16 +172,18 @@ std::string LocalNotifications::open(const std::string& dir) {
   close();
   warned_ = false;
   std::string path = (fs::path(dir) / kFile).string();
-  std::string error;
-  db_ = openDatabase(path, error);
+  Refusal why;
+  db_ = openDatabase(path, why);
   if (db_) return "";
-  if (!fs::exists(path)) return "cannot create " + path + ": " + error;
+  // Only a damaged file is set aside; one that cannot be opened or written stays as it is.
+  if (!why.bad) return "cannot use " + path + ": " + why.what + "; the file was left as it is";
   std::string aside = setAside(path);
-  if (aside.empty()) return "cannot use " + path + " (" + error + ") nor move it aside";
-  std::string again;
+  if (aside.empty()) return "cannot use " + path + " (" + why.what + ") nor move it aside";
+  remindersLost_ = true;
+  Refusal again;
   db_ = openDatabase(path, again);
-  std::string report = path + " could not be read (" + error + "); it was moved to " + aside;
-  return db_ ? report + " and a new one was started" : report + "; a new one cannot be created: " + again;
+  std::string report = path + " could not be read (" + why.what + "); it was moved to " + aside;
+  return db_ ? report + " and a new one was started" : report + "; a new one cannot be created: " + again.what;
 }
 
 void LocalNotifications::close() {
@@ -208,6 +246,7 @@ int64_t LocalNotifications::schedule(const std::string& title, const std::string
     warnOnce("cannot schedule a reminder: " + lastError(db_));
     return -1;
   }
+  remindersLost_ = false;  // reminders are kept again
   return sqlite3_last_insert_rowid(db_);
 }
 

@@ -17,12 +17,15 @@ class LocalNotifications : public NotificationService {
   static LocalNotifications& instance();
   ~LocalNotifications() override;
 
-  // Opens (or creates) notifications.db in dir. A file that is not a notification
-  // database is renamed aside and reported, then a fresh one is used. "" or the problem.
+  // Opens (or creates) notifications.db in dir. A damaged file, or one that is not a
+  // notification database, is renamed aside and reported, then a fresh one is used; a file
+  // that cannot be opened or written (permission, a full disk) is left as it is and the
+  // service tries again at its next call. "" or the problem.
   std::string open(const std::string& dir);
   void close();
   bool isOpen() const { return db_ != nullptr; }
 
+  bool remindersLost() const override { return remindersLost_; }
   void cancelAllDisplayedNotifications() override;
   void registerChannel(const NotificationChannel& channel) override;
   int64_t schedule(const std::string& title, const std::string& text, int64_t fireTime,
@@ -41,4 +44,5 @@ class LocalNotifications : public NotificationService {
 
   sqlite3* db_ = nullptr;
   bool warned_ = false;
+  bool remindersLost_ = false;
 };

@@ -28,6 +28,9 @@ class NotificationService {
   static NotificationService& get();
   static void install(NotificationService* service);  // nullptr: back to the local one
 
+  // Whether reminders kept before were lost since the app started (their file was damaged
+  // and set aside): whatever the game remembers about scheduling them no longer holds.
+  virtual bool remindersLost() const { return false; }
   // Removes the app's reminders already shown in the tray; those still to come stay.
   virtual void cancelAllDisplayedNotifications() = 0;
   // Registers a channel; registering an existing id again updates it and is harmless.

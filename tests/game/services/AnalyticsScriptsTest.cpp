@@ -88,14 +88,17 @@ TEST_F(AnalyticsScriptsTest, StartUpOutcomeShowsOnlyFaultOrCancellationAsFailure
     O outcome;
     const char* shown;
     const char* flags;
-    const char* errorLine;
+    const char* line;
+    LogLevel level;
   };
   const Case cases[] = {
-      {O::Ok, "Succeeded", "Analytics=>1FalseAnalytics=>2False", "Analytics initialization succeeded."},
-      {O::Missing, "Succeeded", "Analytics=>1FalseAnalytics=>2False", "Analytics initialization succeeded."},
+      {O::Ok, "Succeeded", "Analytics=>1FalseAnalytics=>2False", "Analytics initialization succeeded.", LogLevel::Info},
+      {O::Missing, "Succeeded", "Analytics=>1FalseAnalytics=>2False", "Analytics initialization succeeded.",
+       LogLevel::Info},
       {O::Fault, "Failed", "Analytics=>1TrueAnalytics=>2False",
-       "Analytics initialization failed: DependencyCheckError: the analytics dependencies could not be checked"},
-      {O::Cancel, "Failed", "Analytics=>1FalseAnalytics=>2True", "Analytics initialization failed: "},
+       "Analytics initialization failed: DependencyCheckError: the analytics dependencies could not be checked",
+       LogLevel::Error},
+      {O::Cancel, "Failed", "Analytics=>1FalseAnalytics=>2True", "Analytics initialization failed: ", LogLevel::Error},
   };
   for (const Case& c : cases) {
     stop();
@@ -108,7 +111,7 @@ TEST_F(AnalyticsScriptsTest, StartUpOutcomeShowsOnlyFaultOrCancellationAsFailure
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text, c.shown);
     EXPECT_EQ(logCount(c.flags), 1) << c.flags;
-    EXPECT_EQ(logCount(c.errorLine, LogLevel::Error), 1) << c.errorLine;
+    EXPECT_EQ(logCount(c.line, c.level), 1) << c.line;
     EXPECT_TRUE(LocalAnalytics::instance().crashReporter().reportsUncaughtExceptionsAsFatal());
   }
 }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "MobileNotifications.h"
 #include "ServiceScene.h"
@@ -48,6 +50,26 @@ TEST_F(MobileNotificationsTest, FirstRunSchedulesSixRemindersFourHoursApartAndTh
   start(sceneWith(""), *Device::parseLocalTime("2026-03-10 20:00:00"));
   frames();
   EXPECT_EQ(kept().size(), 4u) << "the two reminders already shown are cleared from the tray";
+}
+
+TEST_F(MobileNotificationsTest, RemindersLostWithADamagedFileAreScheduledAgainOnce) {
+  start(sceneWith(""), *Device::parseLocalTime("2026-03-10 10:00:00"));
+  frames();
+  ASSERT_EQ(kept().size(), 6u);
+  stop();
+  { std::ofstream(dir().file("notifications.db"), std::ios::trunc) << "damaged by a full disk long ago"; }
+  std::filesystem::remove(dir().file("notifications.db-wal"));
+  EXPECT_NE(LocalNotifications::instance().open(dir().path()).find("moved to"), std::string::npos);
+  start(sceneWith(""), *Device::parseLocalTime("2026-03-10 11:00:00"));
+  frames();
+  EXPECT_EQ(kept().size(), 6u) << "the store said scheduled, but the reminders were gone";
+  EXPECT_EQ(logCount("Notifications have already been scheduled."), 0);
+
+  stop();
+  start(sceneWith(""), *Device::parseLocalTime("2026-03-10 11:30:00"));
+  frames();
+  EXPECT_EQ(logCount("Notifications have already been scheduled."), 1);
+  EXPECT_EQ(kept().size(), 6u) << "scheduled again once, not at every start";
 }
 
 TEST_F(MobileNotificationsTest, TheTextsAreTheNineteenInOrderWithTypographicApostrophes) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -47,6 +49,33 @@ TEST_F(LocalAnalyticsTest, EventsAreAppendedAsTypedJsonLinesAndSurviveReopening)
   EXPECT_DOUBLE_EQ(first["parameters"][2]["value"].get<double>(), 0.25);
   EXPECT_EQ(nlohmann::json::parse(lines[1])["parameters"][0]["value"], "Play \"now\"\n");
   EXPECT_EQ(service().sent().size(), 2u);
+}
+
+TEST_F(LocalAnalyticsTest, ALineCutShortIsRemovedWhenTheFileIsOpenedAgain) {
+  struct Case {
+    const char* name;
+    size_t keepOfSecondLine;  // bytes of the second record left by the interrupted write
+  };
+  for (Case c : {Case{"torn in the middle", 17}, Case{"only its first byte", 1}, Case{"all but its newline", 0}}) {
+    SCOPED_TRACE(c.name);
+    service().close();
+    std::filesystem::remove(dir_.file("analytics.jsonl"));
+    ASSERT_EQ(service().open(dir_.path()), "");
+    service().logEvent("first", {});
+    service().logEvent("second", {});
+    service().close();
+    std::string bytes = readLines(dir_.file("analytics.jsonl"))[0] + "\n";
+    std::string second = readLines(dir_.file("analytics.jsonl"))[1];
+    std::string torn = bytes + (c.keepOfSecondLine ? second.substr(0, c.keepOfSecondLine) : second);
+    { std::ofstream(dir_.file("analytics.jsonl"), std::ios::binary | std::ios::trunc) << torn; }
+
+    ASSERT_EQ(service().open(dir_.path()), "");
+    service().logEvent("third", {});
+    auto lines = readLines(dir_.file("analytics.jsonl"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["name"], "first");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["name"], "third") << "the next session starts a line of its own";
+  }
 }
 
 TEST_F(LocalAnalyticsTest, DependencyCheckContinuesOnALaterFrameWithTheConfiguredOutcome) {

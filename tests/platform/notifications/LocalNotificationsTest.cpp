@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+
+#include "platform/store/DiskVfs.h"
 
 #include "platform/analytics/TempDir.h"
 #include "platform/core/Device.h"
@@ -75,9 +78,44 @@ TEST_F(LocalNotificationsTest, AnUnreadableDatabaseIsSetAsideAndReported) {
   std::string report = service().open(dir_.path());
   EXPECT_NE(report.find("moved to"), std::string::npos) << report;
   EXPECT_TRUE(std::filesystem::exists(dir_.file("notifications.db.bad")));
+  EXPECT_TRUE(service().remindersLost());
   ASSERT_TRUE(service().isOpen()) << "a fresh database is used";
   service().registerChannel(kChannel);
   EXPECT_GT(service().schedule("t", "x", now() + 5, "Channel_Id"), 0);
+  EXPECT_FALSE(service().remindersLost()) << "kept again once one is scheduled";
+}
+
+TEST_F(LocalNotificationsTest, ADatabaseThatCannotBeOpenedOrWrittenIsLeftAsItIs) {
+  service().registerChannel(kChannel);
+  service().schedule("t", "kept", now() + 5, "Channel_Id");
+  service().close();
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> make, undo;
+    const char* message;
+  };
+  const fs::path db = dir_.file("notifications.db"), moved = dir_.file("elsewhere.db");
+  const std::vector<Case> cases = {
+      {"full disk for a new file", [&] { fs::rename(db, moved); storage::setDiskFull(true); },
+       [&] { storage::setDiskFull(false); fs::remove(db); fs::rename(moved, db); }, "the disk is full"},
+      {"read error", [] { storage::setReadFaults(true); }, [] { storage::setReadFaults(false); }, "disk I/O error"},
+      {"dangling link", [&] { fs::rename(db, moved); fs::create_symlink(dir_.file("nowhere"), db); },
+       [&] { fs::remove(db); fs::rename(moved, db); }, "cannot be reached"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    std::string report = service().open(dir_.path());
+    c.undo();
+    EXPECT_NE(report.find(c.message), std::string::npos) << report;
+    EXPECT_NE(report.find("left as it is"), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(dir_.file("notifications.db.bad")));
+    EXPECT_FALSE(service().remindersLost());
+    ASSERT_EQ(service().open(dir_.path()), "");
+    ASSERT_EQ(kept().size(), 1u);
+    service().close();
+  }
 }
 
 TEST_F(LocalNotificationsTest, AnAbsentDatabaseListsNothing) {
