@@ -99,6 +99,13 @@ Options parse(int argc, char** argv) {
     fail("--after and --click go with --screenshot only");
   if (!o.scenarios.empty() && !o.clicks.empty()) fail("--click does not go with scenario files (use press in the file)");
   if (o.mode != Options::Mode::Play && !o.recordFile.empty()) fail("--record goes with --window only");
+  if (!o.recordFile.empty()) {  // found out now, not when the session is over
+    std::filesystem::path dir = std::filesystem::absolute(o.recordFile).parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0)
+      fail("--record: cannot write in '" + dir.string() + "' (no such folder, or not writable)");
+    if (std::filesystem::is_directory(o.recordFile, ec)) fail("--record: '" + o.recordFile + "' is a folder");
+  }
   if (o.mode == Options::Mode::Bench) o.scene = 2;
   return o;
 }
@@ -168,7 +175,9 @@ int play(GameWindow& w, SessionRecorder& rec, const Options& o) {
   int rc = 0;
   if (!o.recordFile.empty()) {
     if (std::string err = rec.write(o.recordFile); !err.empty()) {
-      std::fprintf(stderr, "truckgame: --record: %s\n", err.c_str());
+      std::string kept = rec.saveSnapshot();  // the session is not lost
+      std::fprintf(stderr, "truckgame: --record: %s%s\n", err.c_str(),
+                   kept.empty() ? "" : ("; saved to " + kept + " instead").c_str());
       rc = 1;
     } else {
       std::printf("recorded the session in %s\n", o.recordFile.c_str());

@@ -137,8 +137,22 @@ void SessionRecorder::noteFeed(const InputFeed& f) {
     case K::TouchEnd: return note("touch end");
     case K::MouseDown: return note("mouse down");
     case K::MouseUp: return note("mouse up");
-    case K::MouseMove: return note("mouse move " + record::exactNumber(f.dx));
+    case K::MouseMove: return noteMouseMove(f.dx);
   }
+}
+
+// The mouse axis sums a frame's moves from zero, so one line with the same sum, taken in
+// the same order, replays them exactly; a move of nothing changes nothing.
+void SessionRecorder::noteMouseMove(float dx) {
+  if (dx == 0) return;
+  if (mouseLine_ < pending_.size()) {
+    mouseSum_ += dx;
+    pending_[mouseLine_] = "mouse move " + record::exactNumber(mouseSum_);
+    return;
+  }
+  mouseSum_ = dx;
+  mouseLine_ = pending_.size();
+  note("mouse move " + record::exactNumber(dx));
 }
 
 // Drive and walk input as it stands before the frame: a line whenever it changed.
@@ -157,6 +171,7 @@ void SessionRecorder::flushPending() {
   for (auto& line : pending_) body_.push_back(std::move(line));
   if (!pending_.empty()) lastFrameMs_ = -1;
   pending_.clear();
+  mouseLine_ = SIZE_MAX;
 }
 
 void SessionRecorder::beginFrame(double dt) {

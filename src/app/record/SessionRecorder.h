@@ -7,6 +7,7 @@
 // Frame times are kept to whole milliseconds: the recorder hands the window the time its
 // next frame runs with (the measured time, rounded, the rounding carried over), so the
 // file holds exactly the times the game saw.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -55,11 +56,14 @@ class SessionRecorder {
  private:
   std::string endExpectations() const;
   void flushPending();
+  void noteMouseMove(float dx);
 
   std::string dataDir_;
   std::vector<std::string> setup_;   // before launch
   std::vector<std::string> body_;    // launch, inputs and frames
   std::vector<std::string> pending_; // input since the last frame
+  size_t mouseLine_ = SIZE_MAX;       // pending_'s mouse move line, if any
+  float mouseSum_ = 0;
   std::map<std::string, Store::Entry> storeAtStart_;
   double carry_ = 0;                 // measured time not yet given to a frame
   int64_t lastFrameMs_ = -1;         // the last body line is "frame" of this many ms (merge target)

@@ -210,7 +210,8 @@ TEST_F(WindowTest, ProbeAndOptions) {
   EXPECT_EQ(run("--has-window", ":59999"), 1);  // no server there
   for (const char* bad : {"--screenshot x.png --click 5", "--screenshot x.png --size 10x10", "--bench-frames 0",
                           "--screenshot x.png --after -1", "--window --frobnicate", "--window --after 3",
-                          "--window scenarios/demo.scn"}) {
+                          "--window scenarios/demo.scn", "--window --record /nonexistent/x.scn",
+                          "--screenshot x.png --record x.scn"}) {
     EXPECT_EQ(run(bad, gDisplay), 2) << bad;
     EXPECT_NE(log().find("truckgame: "), std::string::npos) << bad;
   }

@@ -120,10 +120,13 @@ TEST_F(SessionRecorderTest, InputComesBeforeItsFrameAndEqualFramesMerge) {
   Input::touchBegin({10, 20.5f});
   frame(r, 0.017);
   record::focus(false);
-  Input::mouseMove(-3);
-  std::vector<std::string> want = {"frame 0.016 2", "key down W",    "drive 1 -0.5 0", "frame 0.016",
-                                   "frame 0.017 2", "key up W",      "touch begin 10 20.5",
-                                   "frame 0.017",   "focus false",   "mouse move -3"};
+  Input::mouseMove(-3);  // a frame's moves add up on one line
+  Input::keyTap(KeyCode::Space);
+  Input::mouseMove(0.25f);
+  Input::mouseMove(0);
+  std::vector<std::string> want = {"frame 0.016 2", "key down W",  "drive 1 -0.5 0",   "frame 0.016",
+                                   "frame 0.017 2", "key up W",    "touch begin 10 20.5",
+                                   "frame 0.017",   "focus false", "mouse move -2.75", "key tap Space"};
   EXPECT_EQ(body(r), want);
   EXPECT_NE(r.text().find("\nseed 7\n"), std::string::npos);
 }
