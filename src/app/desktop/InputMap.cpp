@@ -65,10 +65,13 @@ float axis(int16_t v) { return VehicleControls::deadZone(v / 32767.0f, 0.12f); }
 
 // The on-screen driving controls, laid out on the 1920x1080 canvas (origin bottom-left)
 // where the scene's tutorial points: the accelerator bottom right with the brake beside
-// it, the steering arrows or the wheel bottom left.
+// it, the steering arrows or the wheel bottom left. Each side keeps to its own corner
+// when the canvas is wider or taller than 16:9.
 struct Layout {
-  float w, h;
-  ImVec2 at(float cx, float cy) const { return {cx * w / 1920, (1080 - cy) * h / 1080}; }
+  UiCanvas c;
+  Layout(float w, float h) : c(UiCanvas::forWindow(static_cast<int>(w), static_cast<int>(h))) {}
+  float x(float cx) const { return cx < 960 ? cx : c.width - (1920 - cx); }
+  ImVec2 at(float cx, float cy) const { return {x(cx) * c.scale, (c.height - cy) * c.scale}; }
   ImVec2 gas0() const { return at(1520, 330); }
   ImVec2 gas1() const { return at(1720, 70); }
   ImVec2 brake0() const { return at(1400, 260); }
@@ -78,7 +81,9 @@ struct Layout {
   ImVec2 right0() const { return at(260, 260); }
   ImVec2 right1() const { return at(450, 70); }
   ImVec2 wheel() const { return at(230, 230); }
-  float wheelR() const { return 160 * h / 1080; }
+  float wheelR() const { return 160 * c.scale; }
+  // A control's rectangle in canvas units (origin bottom-left) from its two window corners.
+  Rect rect(ImVec2 a, ImVec2 b) const { return {a.x / c.scale, c.height - b.y / c.scale, (b.x - a.x) / c.scale, (b.y - a.y) / c.scale}; }
 };
 bool inside(float x, float y, ImVec2 a, ImVec2 b) { return x >= a.x && x < b.x && y >= a.y && y < b.y; }
 
@@ -205,6 +210,24 @@ void InputMap::apply(int width, int height, float cameraYaw, float dt) {
   if (m > 1) walk = walk * (1 / m);
   Vector2 was = WalkingController::input();
   if (was.x != walk.x || was.y != walk.y) WalkingController::setInput(walk);
+}
+
+std::vector<std::pair<std::string, Rect>> drivingControlRects(const UiCanvas& canvas) {
+  std::vector<std::pair<std::string, Rect>> out;
+  if (!controlsShown()) return out;
+  Layout L(static_cast<float>(canvas.pixelsW), static_cast<float>(canvas.pixelsH));
+  out.push_back({"the accelerator", L.rect(L.gas0(), L.gas1())});
+  out.push_back({"the brake", L.rect(L.brake0(), L.brake1())});
+  ControlType type = VehicleControls::controlType();
+  if (type == ControlType::TouchButtons) {
+    out.push_back({"the left arrow", L.rect(L.left0(), L.left1())});
+    out.push_back({"the right arrow", L.rect(L.right0(), L.right1())});
+  } else if (type == ControlType::SteeringWheel) {
+    ImVec2 c = L.wheel();
+    float r = L.wheelR();
+    out.push_back({"the steering wheel", L.rect({c.x - r, c.y - r}, {c.x + r, c.y + r})});
+  }
+  return out;
 }
 
 void InputMap::drawControls(ImDrawList& dl, ImFont& font, int width, int height) {

@@ -4,6 +4,11 @@
 // arrow keys and letters reach scripts as keys. Digital steering (keys, on-screen arrows)
 // eases towards full lock and back; analogue steering (stick, wheel, tilt) applies at once.
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/desktop/UiCanvas.h"
 
 #include "platform/core/Math.h"
 
@@ -38,3 +43,7 @@ class InputMap {
   float px_ = 0, py_ = 0;
   void* pads_[4] = {};
 };
+
+// Where the on-screen driving controls stand now (none while they are hidden), in canvas
+// units, by name: the layout checker keeps widgets off them.
+std::vector<std::pair<std::string, Rect>> drivingControlRects(const UiCanvas& canvas);

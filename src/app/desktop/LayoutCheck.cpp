@@ -12,6 +12,7 @@
 #include "app/Runner.h"
 #include "app/ScenarioApi.h"
 #include "app/scenario/Script.h"
+#include "app/desktop/InputMap.h"
 #include "app/desktop/SpriteStyle.h"
 #include "app/desktop/TextLayout.h"
 #include "app/desktop/UiPictures.h"
@@ -31,7 +32,11 @@ struct Item {
   Color fill{0, 0, 0, 0};   // an image's colour (mean for pictures)
   Color fillLight{0, 0, 0, 0};  // its lightest shading (buttons and panels)
   Color textColor{1, 1, 1, 1};
+  int fontSize = 0;
 };
+
+// Smaller text than this (canvas units of a 1080-high screen) is hard to read on a phone.
+constexpr int kSmallestFont = 28;
 
 std::string pathOf(const GameObject& go) {
   std::string p = "/" + go.name();
@@ -64,7 +69,8 @@ bool imageOf(GameObject& go, Item& it) {
   SpriteStyle st = spriteStyle(img && img->enabled ? img->sprite : "button");
   Color c = img && img->enabled ? img->color : Color{1, 1, 1, 1};
   Color mid = tint(midColor(st), c), light = tint(st.top, c);
-  if (st.kind == SpriteKind::Picture) {
+  bool picture = st.kind == SpriteKind::Picture || st.kind == SpriteKind::Card;
+  if (picture) {
     UiPicture* pic = uiPicture(st.picture);
     mid = light = pic ? tint(pic->mean(), c) : Color{0, 0, 0, 0};
   }
@@ -73,7 +79,7 @@ bool imageOf(GameObject& go, Item& it) {
   it.overlay = st.overlay;
   it.fill = mid;
   it.fillLight = light;
-  it.opaque = st.kind != SpriteKind::Picture && std::min(tint(st.top, c).a, tint(st.bottom, c).a) >= 0.9f;
+  it.opaque = !picture && std::min(tint(st.top, c).a, tint(st.bottom, c).a) >= 0.9f;
   it.blocks = mid.a > 0.5f;  // with its size: see markCovered
   return true;
 }
@@ -100,6 +106,7 @@ void collect(GameObject& go, const UiCanvas& canvas, bool disabled, std::vector<
       tx.text = true;
       tx.disabled = off;
       tx.textColor = t->color;
+      tx.fontSize = t->fontSize;
       out.push_back(tx);
     }
   }
@@ -188,6 +195,9 @@ std::vector<std::string> checkLayoutNow(const UiCanvas& canvas, const std::vecto
   for (auto& it : items)
     if (!contains(screen, it.box) && !contains(it.box, screen)) out.push_back(describe(it) + " reaches off the screen");
   checkPairs(items, out);
+  for (auto& [name, r] : drivingControlRects(canvas))
+    for (auto& it : items)
+      if (intersects(it.box, r) && !contains(it.box, r) && !it.overlay) out.push_back(describe(it) + " overlaps " + name);
   for (const auto& b : ads::SimulatedAdNetwork::get().banners()) {
     if (!b.onScreen || b.destroyed || !b.loaded) continue;
     Rect br = canvas.bannerRect(b);
@@ -196,6 +206,10 @@ std::vector<std::string> checkLayoutNow(const UiCanvas& canvas, const std::vecto
         out.push_back(describe(it) + " lies under a " + std::to_string(b.size.width) + "x" +
                       std::to_string(b.size.height) + " banner");
   }
+  for (auto& it : items)
+    if (it.text && it.fontSize < kSmallestFont)
+      out.push_back(it.path + " text of size " + std::to_string(it.fontSize) + " is too small to read on a phone (" +
+                    std::to_string(kSmallestFont) + " at least)");
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i].text && !items[i].disabled)
       if (float c = textContrast(items[i], items, i); c < 4.5f) {

@@ -62,6 +62,8 @@ const std::map<std::string, SpriteStyle>& table() {
       {"button_play", picture("music_play")},
       {"button_pause", picture("music_pause")},
       {"panel_music", panel(0.85f)},
+      // The dark strip a caption sits on over a picture.
+      {"caption", shade(K::Panel, {0.05f, 0.07f, 0.12f, 0.92f}, {0.02f, 0.03f, 0.06f, 0.92f})},
   };
   return t;
 }
@@ -74,6 +76,11 @@ SpriteStyle spriteStyle(const std::string& s) {
   if (s.rfind("button_", 0) == 0) return t.at("button");
   if (s.rfind("panel_", 0) == 0) return panel(0.94f);
   if (s.rfind("pic_", 0) == 0) return picture(s.c_str() + 4);  // any picture by name: pic_mode1
+  if (s.rfind("card_", 0) == 0) {  // a picture in a button's frame: card_level3
+    SpriteStyle st = picture(s.c_str() + 5, false, true);
+    st.kind = SpriteKind::Card;
+    return st;
+  }
   return panel(1);
 }
 

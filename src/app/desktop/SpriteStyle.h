@@ -8,13 +8,14 @@
 
 #include "platform/core/Math.h"
 
-enum class SpriteKind { Flat, Button, Panel, Picture };
+// Card: a pressable picture (a level's thumbnail, a mode) in the button's frame.
+enum class SpriteKind { Flat, Button, Panel, Picture, Card };
 
 struct SpriteStyle {
   SpriteKind kind = SpriteKind::Flat;
   Color top{1, 1, 1, 1}, bottom{1, 1, 1, 1};  // shading from top to bottom (pictures: their tint)
   std::string picture;                         // file stem under assets/ui/ (Picture)
-  bool stretch = false;                        // a picture filling its rectangle, else fitted inside it
+  bool stretch = false;                        // a picture covering its rectangle (cut to fit), else fitted inside it
   bool overlay = false;                        // meant to lie over other widgets (hints, dims, badges)
 };
 

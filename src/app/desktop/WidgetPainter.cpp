@@ -66,15 +66,36 @@ void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color 
   UiPicture* pic = uiPicture(st.picture);
   if (!pic) return;
   ensureUiTexture(*pic);
-  float w = b.x1 - b.x0, h = b.y1 - b.y0;
+  float w = b.x1 - b.x0, h = b.y1 - b.y0, ua = 0, va = 0, ub = 1, vb = 1;
+  float shape = (w / std::max(1.0f, h)) / (static_cast<float>(pic->width) / pic->height);
   if (!st.stretch) {  // fitted inside, centred, keeping the picture's shape
     float k = std::min(w / pic->width, h / pic->height);
     float pw = pic->width * k, ph = pic->height * k;
     b = {b.x0 + (w - pw) / 2, b.y0 + (h - ph) / 2, b.x0 + (w + pw) / 2, b.y0 + (h + ph) / 2};
+  } else if (shape > 1) {  // covering the rectangle: the picture's top and bottom are cut
+    va = (1 - 1 / shape) / 2;
+    vb = 1 - va;
+  } else {  // or its sides
+    ua = (1 - shape) / 2;
+    ub = 1 - ua;
   }
-  float u1 = std::clamp(fill, 0.0f, 1.0f);
+  float f = std::clamp(fill, 0.0f, 1.0f);
   dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture)), {b.x0, b.y0},
-              {b.x0 + (b.x1 - b.x0) * u1, b.y1}, {0, 0}, {u1, 1}, col(c));
+              {b.x0 + (b.x1 - b.x0) * f, b.y1}, {ua, va}, {ua + (ub - ua) * f, vb}, col(c));
+}
+
+// A picture in a button's frame: shadow, rounded picture, edge; lit while pointed at.
+void card(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float s, bool hover) {
+  UiPicture* pic = uiPicture(st.picture);
+  float r = std::min({(b.y1 - b.y0) * 0.12f, (b.x1 - b.x0) * 0.12f, 22 * s});
+  dl.AddRectFilled({b.x0, b.y0 + 6 * s}, {b.x1, b.y1 + 6 * s}, col({0, 0, 0, 0.35f * c.a}), r);
+  if (pic) {
+    ensureUiTexture(*pic);
+    dl.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture)), {b.x0, b.y0}, {b.x1, b.y1},
+                       {0, 0}, {1, 1}, col(hover ? scaled(c, 1.12f) : c), r);
+  }
+  Color edge = hover ? Color{1, 0.85f, 0.3f, c.a} : Color{1, 1, 1, 0.85f * c.a};
+  dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col(edge), r, 0, (hover ? 5 : 3.5f) * s);
 }
 
 void text(ImDrawList& dl, ImFont& font, const Text& t, const Rect& r, const UiCanvas& cv, float alphaMul, bool backed) {
@@ -149,18 +170,22 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
     if (filled && st.kind != SpriteKind::Picture)
       fb.x1 = b.x0 + (b.x1 - b.x0) * std::clamp(img->fillAmount, 0.0f, 1.0f);
     bool fullScreen = b.x0 <= 0.5f && b.y0 <= 0.5f && b.x1 >= cv.pixelsW - 0.5f && b.y1 >= cv.pixelsH - 0.5f;
+    if (filled && st.kind == SpriteKind::Flat && fb.x1 < b.x1)  // the empty part of a bar
+      shaded(dl, b, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, (b.y1 - b.y0) / 2);
     if (fb.x1 > fb.x0 && std::max(top.a, bottom.a) > 0.004f) {
       switch (st.kind) {
         case SpriteKind::Button: button(dl, fb, top, bottom, s, hover); break;
         case SpriteKind::Panel: panel(dl, fb, top, bottom, s, fullScreen); break;
         case SpriteKind::Picture: picture(dl, st, fb, hover ? scaled(top, 1.15f) : top, filled ? img->fillAmount : 1); break;
+        case SpriteKind::Card: card(dl, st, fb, top, s, hover); break;
         case SpriteKind::Flat: {
           float round = st.top.r != st.bottom.r ? (fb.y1 - fb.y0) / 2 : 0;  // bars are rounded
           shaded(dl, fb, top, bottom, round);
         } break;
       }
     }
-    if (st.kind != SpriteKind::Picture && std::min(top.a, bottom.a) >= 0.9f) backed = true;
+    bool picture = st.kind == SpriteKind::Picture || st.kind == SpriteKind::Card;
+    if (!picture && std::min(top.a, bottom.a) >= 0.9f) backed = true;
   }
   if (sl) slider(dl, *sl, b, s, disabled ? 0.45f : 1.0f);
   if (auto* t = go.GetComponent<Text>(); t && t->enabled) text(dl, font, *t, r, cv, disabled ? 0.5f : 1.0f, backed);
