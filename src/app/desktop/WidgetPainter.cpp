@@ -85,7 +85,7 @@ void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color 
 }
 
 // A picture in a button's frame: shadow, rounded picture, edge; lit while pointed at.
-void card(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float s, bool hover) {
+void card(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float s, bool hover, bool disabled) {
   UiPicture* pic = uiPicture(st.picture);
   float r = std::min({(b.y1 - b.y0) * 0.12f, (b.x1 - b.x0) * 0.12f, 22 * s});
   dl.AddRectFilled({b.x0, b.y0 + 6 * s}, {b.x1, b.y1 + 6 * s}, col({0, 0, 0, 0.35f * c.a}), r);
@@ -94,7 +94,9 @@ void card(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, 
     dl.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture)), {b.x0, b.y0}, {b.x1, b.y1},
                        {0, 0}, {1, 1}, col(hover ? scaled(c, 1.12f) : c), r);
   }
-  Color edge = hover ? Color{1, 0.85f, 0.3f, c.a} : Color{1, 1, 1, 0.85f * c.a};
+  if (disabled)  // a locked card: its picture greyed out under a veil
+    dl.AddRectFilled({b.x0, b.y0}, {b.x1, b.y1}, col({0.30f, 0.31f, 0.34f, 0.72f * c.a}), r);
+  Color edge = disabled ? Color{0.6f, 0.6f, 0.62f, 0.7f * c.a} : hover ? Color{1, 0.85f, 0.3f, c.a} : Color{1, 1, 1, 0.85f * c.a};
   dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col(edge), r, 0, (hover ? 5 : 3.5f) * s);
 }
 
@@ -177,7 +179,7 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
         case SpriteKind::Button: button(dl, fb, top, bottom, s, hover); break;
         case SpriteKind::Panel: panel(dl, fb, top, bottom, s, fullScreen); break;
         case SpriteKind::Picture: picture(dl, st, fb, hover ? scaled(top, 1.15f) : top, filled ? img->fillAmount : 1); break;
-        case SpriteKind::Card: card(dl, st, fb, top, s, hover); break;
+        case SpriteKind::Card: card(dl, st, fb, drawn ? img->color : Color{1, 1, 1, 1}, s, hover, disabled); break;
         case SpriteKind::Flat: {
           float round = st.top.r != st.bottom.r ? (fb.y1 - fb.y0) / 2 : 0;  // bars are rounded
           shaded(dl, fb, top, bottom, round);

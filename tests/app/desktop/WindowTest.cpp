@@ -68,7 +68,7 @@ std::pair<int, int> spot(const std::string& sceneFile, const std::string& path, 
 
 // Button orange, also under a dimming panel.
 bool orange(const unsigned char* p) { return p[0] > 40 && p[0] > p[1] * 1.3 && p[1] > p[2] * 1.3; }
-bool yellow(const unsigned char* p) { return p[0] > 200 && p[1] > 140 && p[2] < 80; }
+bool green(const unsigned char* p) { return p[1] > 120 && p[1] > p[0] * 1.4 && p[1] > p[2] * 1.4; }
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -123,7 +123,7 @@ TEST_F(WindowTest, EachSceneDrawsItsWidgetsWhereTheirRectanglesSay) {
     bool (*colour)(const unsigned char*);
   };
   const Case cases[] = {
-      {"--scene 0 --after 0.1", "scenes/startup.json", "/Canvas/Loader/LoadingBar", yellow},
+      {"--scene 0 --after 0.1", "scenes/startup.json", "/Canvas/Loader/LoadingBar", green},
       {"--scene 1 --after 0.5", "scenes/menu.json", "/Canvas/OpeningPanel/StartButton", orange},
       {"--scene 2 --after 0.5", "scenes/gameplay.json", "/Canvas/HUD/PauseButton", orange},
   };
@@ -168,14 +168,22 @@ TEST_F(WindowTest, LockedLevelButtonsLookDisabled) {
                        " --click " + at(spot("scenes/menu.json", "/Canvas/ModeSelection/Mode1Button", 0.3f)) + "@1.5";
   Image img = shot("--scene 1 --after 10" + clicks);
   ASSERT_TRUE(img.ok());
-  auto grey = [](const unsigned char* p) {
-    return std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 16 && p[0] > 60;
+  // How colourful a card is beside its middle: the mean spread between its strongest and weakest channel.
+  auto colourfulness = [&](const std::string& path) {
+    auto [x0, y0] = spot("scenes/menu.json", path, 0.04f, 0.35f);  // left of the lock
+    auto [x1, y1] = spot("scenes/menu.json", path, 0.28f, 0.65f);
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++n) {
+        const unsigned char* p = img.at(x, y);
+        sum += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+      }
+    return n ? sum / n : 0.0;
   };
-  auto [ox, oy] = spot("scenes/menu.json", "/Canvas/LevelPanel1/0");
-  auto [lx, ly] = spot("scenes/menu.json", "/Canvas/LevelPanel1/1", 0.85f);  // clear of the hint hand
-  EXPECT_FALSE(grey(img.at(ox, oy))) << "level 0 is open";
-  EXPECT_TRUE(grey(img.at(lx, ly))) << "level 1 is locked: " << int(img.at(lx, ly)[0]) << "," << int(img.at(lx, ly)[1])
-                                    << "," << int(img.at(lx, ly)[2]);
+  double open = colourfulness("/Canvas/LevelPanel1/0"), locked = colourfulness("/Canvas/LevelPanel1/1");
+  EXPECT_GT(open, 40) << "level 0 is open and shows its picture";
+  EXPECT_LT(locked, open * 0.5) << "level 1 is locked and greyed out";
 }
 
 TEST_F(WindowTest, AClickOnASliderMovesItsHandleThere) {
