@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Widgets.h"
+#include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
 #include "platform/vehicle/WalkingController.h"
 
@@ -87,6 +88,13 @@ struct Layout {
 };
 bool inside(float x, float y, ImVec2 a, ImVec2 b) { return x >= a.x && x < b.x && y >= a.y && y < b.y; }
 
+// R on the keyboard and Y on the gamepad: the driven truck back on its wheels, while a
+// level runs (not paused).
+void recoverTruck() {
+  if (Engine::get().timeScale() <= 0.01f) return;
+  if (TruckController* t = VehicleControls::activeTruck()) t->Recover();
+}
+
 bool controlsShown() {
   for (GameObject* root : Engine::get().allRoots())
     if (root && root->activeInHierarchy())
@@ -121,6 +129,7 @@ bool InputMap::handle(const SDL_Event& e) {
       if (e.key.repeat) return true;
       bool down = e.type == SDL_KEYDOWN;
       if (int h = heldOf(e.key.keysym.scancode); h >= 0) keys_[h] = down;
+      if (down && e.key.keysym.scancode == SDL_SCANCODE_R) recoverTruck();
       KeyCode k = keyOf(e.key.keysym.scancode);
       if (k != KeyCode::None) down ? Input::keyDown(k) : Input::keyUp(k);
       return true;
@@ -142,7 +151,7 @@ bool InputMap::handle(const SDL_Event& e) {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_B: padBrake_ = down; break;
-        case SDL_CONTROLLER_BUTTON_Y: down ? Input::keyDown(KeyCode::C) : Input::keyUp(KeyCode::C); break;
+        case SDL_CONTROLLER_BUTTON_Y: if (down) recoverTruck(); break;
         case SDL_CONTROLLER_BUTTON_X: down ? Input::keyDown(KeyCode::H) : Input::keyUp(KeyCode::H); break;
         case SDL_CONTROLLER_BUTTON_START: down ? Input::keyDown(KeyCode::Escape) : Input::keyUp(KeyCode::Escape); break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: down ? Input::keyDown(KeyCode::UpArrow) : Input::keyUp(KeyCode::UpArrow); break;

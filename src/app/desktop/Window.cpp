@@ -272,8 +272,8 @@ void GameWindow::render() {
 void GameWindow::present() { SDL_GL_SwapWindow(impl_->win); }
 
 void GameWindow::mix(double dt) {
-  // The sound-volume slider's saved value (0.5 by default) sets the engine's loudness.
-  impl_->mixer.setEngineVolume(PlayerPrefs::GetFloat("VolumeLevels", 0.5f) * 2);
+  // The sound-volume slider's saved value (0.5 by default) sets the made sounds' loudness.
+  impl_->mixer.setSoundVolume(PlayerPrefs::GetFloat("VolumeLevels", 0.5f) * 2);
   impl_->mixer.mix(dt);
 }
 

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Assets.h"
-#include "platform/core/Engine.h"
-#include "platform/vehicle/TruckController.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 
@@ -132,17 +132,11 @@ void Mixer::renderSamples(size_t n, double dt, std::vector<float>& out) {
       addSpan(out, smp, c.samples.empty() ? rate_ : c.frequency, pos - dt, pos, false, vol * s->volume);
     });
   }
-  // The engine: a low hum whose pitch and loudness follow the truck's speed and throttle.
-  TruckController* truck = VehicleControls::activeTruck();
-  double target = truck && Engine::get().timeScale() > 0.01f ? 0.08 + 0.12 * std::fabs(truck->appliedInput().throttle) : 0;
-  target *= engineVolume_;
-  double speed = truck ? std::min(110.0f, std::fabs(truck->speedKmh())) : 0;
-  double freq = 38 + speed * 0.9;
-  for (size_t i = 0; i < n; ++i) {
-    engineLevel_ += (target - engineLevel_) * 0.0005;
-    enginePhase_ = std::fmod(enginePhase_ + freq / rate_, 1.0);
-    double saw = enginePhase_ * 2 - 1, sub = std::sin(enginePhase_ * M_PI);
-    out[i] += static_cast<float>(engineLevel_ * (0.6 * saw + 0.4 * sub));
+  // Sounds made as they play (the truck, the world's ambience), at the sound volume.
+  if (soundVolume_ > 0 && !SoundSource::all().empty()) {
+    madeBuffer_.assign(n, 0.0f);
+    for (SoundSource* src : std::vector<SoundSource*>(SoundSource::all())) src->addSamples(madeBuffer_.data(), n, rate_);
+    for (size_t i = 0; i < n; ++i) out[i] += madeBuffer_[i] * soundVolume_;
   }
   for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Sound output for the desktop window: mixes what the audio sources play (music, clicks,
-// horn, the characters), plus an engine sound that follows the active truck's speed, and
-// queues it to the sound device. Clips without samples get a short sound made from their
+// horn, the characters) and the registered sound sources (SoundSource: the truck's engine
+// and tyres, ambience), and queues it to the sound device. Clips without samples get a short sound made from their
 // name. Runs on the main thread, once per frame after the audio step.
 #include <map>
 #include <string>
@@ -21,17 +21,16 @@ class Mixer {
   // Mixes dt seconds of what plays now into out, as mix() would queue it (no device needed).
   void render(double dt, std::vector<float>& out);
   int rate() const { return rate_; }
-  // Loudness of the engine sound, 1 = normal (the game's sound-volume setting).
-  void setEngineVolume(float v) { engineVolume_ = v < 0 ? 0 : v; }
+  // Loudness of the sound sources, 1 = normal (the game's sound-volume setting).
+  void setSoundVolume(float v) { soundVolume_ = v < 0 ? 0 : v; }
 
  private:
   const std::vector<float>& samplesOf(const AudioClip& clip);
   void renderSamples(size_t n, double dt, std::vector<float>& out);
   uint32_t device_ = 0;
   int rate_ = 44100;
-  double enginePhase_ = 0, engineLevel_ = 0;
-  double carry_ = 0;
-  float engineVolume_ = 1;  // fractional output samples not yet produced
-  std::vector<float> buffer_;
+  double carry_ = 0;  // fractional output samples not yet produced
+  float soundVolume_ = 1;
+  std::vector<float> buffer_, madeBuffer_;
   std::map<std::string, std::vector<float>> made_;  // by clip name and length
 };

@@ -78,8 +78,7 @@ Autopilot::Command Autopilot::decide(const Route& route, const TruckController& 
   Vector3 fwd = t.forward();
   float alpha = wrapDegrees((std::atan2(aim.x, aim.z) - std::atan2(fwd.x, fwd.z)) * Mathf::Rad2Deg) * Mathf::Deg2Rad;
   float wheelDeg = std::atan2(2.0f * kWheelbase * std::sin(alpha), std::max(lookAhead, 1.0f)) * Mathf::Rad2Deg;
-  float share = std::clamp(speed * 3.6f / std::max(truck.topSpeedKmh, 1.0f), 0.0f, 1.0f);
-  float lock = truck.maxSteerAngle * (1.0f + (truck.highSpeedSteerFactor - 1.0f) * share);
+  float lock = truck.steerLock();  // what full input turns the wheels to at this speed
   Command c;
   c.steer = std::clamp(wheelDeg / std::max(lock, 1.0f), -1.0f, 1.0f);
 

@@ -2,99 +2,201 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Registry.h"
+#include "platform/vehicle/TruckSpec.h"
 #include "platform/vehicle/TruckVehicle.h"
+
+namespace {
+constexpr float kGravity = 9.81f;
+// A change of velocity within one step beyond what driving and braking can do: a knock.
+constexpr float kImpactAcceleration = 35.0f;  // m/s^2
+constexpr float kLyingTilt = 45.0f;           // degrees: no longer upright (side, roof, nose)
+}  // namespace
+
+TruckController::Live::Live() = default;
+TruckController::Live::Live(const Live&) {}
+TruckController::Live& TruckController::Live::operator=(const Live&) { return *this; }
+TruckController::Live::~Live() = default;
 
 TruckController::TruckController() = default;
 
-TruckController::TruckController(const TruckController& o)
-    : Component(o),
-      mass(o.mass), centerOfMass(o.centerOfMass),
-      frontAxle(o.frontAxle), rearAxle(o.rearAxle), halfTrack(o.halfTrack), wheelHeight(o.wheelHeight),
-      wheelRadius(o.wheelRadius), wheelFriction(o.wheelFriction), rollInfluence(o.rollInfluence),
-      suspensionRestLength(o.suspensionRestLength), suspensionTravel(o.suspensionTravel),
-      suspensionStiffness(o.suspensionStiffness), dampingCompression(o.dampingCompression),
-      dampingRelaxation(o.dampingRelaxation), engineForce(o.engineForce), engineBrakeForce(o.engineBrakeForce),
-      brakeForce(o.brakeForce), handbrakeForce(o.handbrakeForce), topSpeedKmh(o.topSpeedKmh),
-      reverseTopSpeedKmh(o.reverseTopSpeedKmh), maxSteerAngle(o.maxSteerAngle), steerSpeed(o.steerSpeed),
-      highSpeedSteerFactor(o.highSpeedSteerFactor), wheelModels(o.wheelModels) {}
-
-TruckController::~TruckController() { dropHooks(); }
+TruckController::~TruckController() {
+  dropHooks();
+  SoundSource::remove(live_.sound);
+}
 
 void TruckController::dropHooks() {
   if (auto* w = PhysicsWorld::current())
-    for (int id : {hook_, afterHook_})
+    for (int id : {live_.hook, live_.afterHook})
       if (id >= 0) w->removeStepHook(id);
-  hook_ = afterHook_ = -1;
+  live_.hook = live_.afterHook = -1;
 }
 
 Rigidbody* TruckController::body() const { return gameObjectPtr() ? GetComponent<Rigidbody>() : nullptr; }
 
-void TruckController::applyTuning() { vehicle_.reset(); }
+void TruckController::applyTuning() { live_.vehicle.reset(); }
 
-float TruckController::speedKmh() const { return vehicle_ ? vehicle_->forwardSpeedKmh() : 0.0f; }
-int TruckController::wheelsOnGround() const { return vehicle_ ? vehicle_->wheelsOnGround() : 0; }
-float TruckController::steerAngle() const { return steer_; }
+void TruckController::applySpec(const TruckSpec& s) {
+  mass = s.mass;
+  engineForce = s.engineForce;
+  enginePowerKw = s.enginePowerKw;
+  brakeForce = s.brakeForce;
+  topSpeedKmh = s.topSpeedKmh;
+  wheelFriction = s.wheelFriction;
+  maxSteerAngle = s.maxSteerAngle;
+  applyTuning();
+}
+
+float TruckController::speedKmh() const { return live_.vehicle ? live_.vehicle->forwardSpeedKmh() : 0.0f; }
+int TruckController::wheelsOnGround() const { return live_.vehicle ? live_.vehicle->wheelsOnGround() : 0; }
+float TruckController::steerAngle() const { return live_.steer; }
+
+float TruckController::tilt() const {
+  if (!gameObjectPtr()) return 0;
+  Vector3 up = transform().up();
+  return std::acos(Mathf::Clamp(up.y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+}
+
+float TruckController::steerLock() const {
+  // The tightest turn the tyres can hold at this speed (a little beyond, so that they
+  // can squeal), never more than the full lock nor less than the least.
+  float v = std::fabs(speedKmh()) / 3.6f;
+  float wheelbase = std::max(0.5f, frontAxle - rearAxle);
+  float lateral = cornerGrip * wheelFriction * kGravity;
+  float held = v > 0.5f ? std::atan(wheelbase * lateral / (v * v)) * Mathf::Rad2Deg : 90.0f;
+  return std::clamp(held, std::min(minSteerAngle, maxSteerAngle), maxSteerAngle);
+}
 
 void TruckController::onWorldActiveChanged(bool active) {
   VehicleControls::truckLive(*this, active);
   if (active) {
-    if (hook_ >= 0) return;
+    if (live_.hook >= 0) return;
+    if (TruckSpec* s = spec.get(); s && !live_.specApplied) {
+      applySpec(*s);
+      live_.specApplied = true;
+    }
     auto w = PhysicsWorld::get();
-    hook_ = w->addStepHook([this](float dt) { preStep(dt); });
-    // Wheel models follow the chassis where the step left it.
-    afterHook_ = w->addStepHook([this](float) { if (vehicle_) vehicle_->placeWheelModels(); },
-                                PhysicsWorld::Stage::AfterStep);
+    live_.hook = w->addStepHook([this](float dt) { preStep(dt); });
+    live_.afterHook = w->addStepHook([this](float dt) { afterStep(dt); }, PhysicsWorld::Stage::AfterStep);
+    SoundSource::add(live_.sound);
     return;
   }
   dropHooks();
-  vehicle_.reset();
-  steer_ = 0;
-  applied_ = {};
+  SoundSource::remove(live_.sound);
+  live_.sound.set({});
+  live_.vehicle.reset();
+  live_.steer = 0;
+  live_.applied = {};
+  live_.gearbox = {};
+  live_.lyingFor = 0;
+}
+
+void TruckController::ensureVehicle(Rigidbody& rb) {
+  auto& v = live_.vehicle;
+  if (v && v->rb.get() == &rb && v->chassis == PhysicsInternals::bodyOf(rb)) return;
+  v.reset();
+  rb.mass = mass;
+  rb.centerOfMass = centerOfMass;
+  rb.applySettings();
+  v = std::make_unique<TruckVehicle>(*this, rb);
+  live_.lastVelocity = rb.velocity();
 }
 
 void TruckController::preStep(float dt) {
   Rigidbody* rb = body();
   if (!rb || !rb->isLive()) {
-    vehicle_.reset();
+    live_.vehicle.reset();
     return;
   }
-  if (!vehicle_ || vehicle_->rb.get() != rb || vehicle_->chassis != PhysicsInternals::bodyOf(*rb)) {
-    vehicle_.reset();
-    rb->mass = mass;
-    rb->centerOfMass = centerOfMass;
-    rb->applySettings();
-    vehicle_ = std::make_unique<TruckVehicle>(*this, *rb);
-  }
+  ensureVehicle(*rb);
   bool driven = VehicleControls::activeTruck() == this;
-  DriveInput in = driven ? VehicleControls::input() : DriveInput{};
-  applied_ = in;
-  float speed = vehicle_->forwardSpeedKmh();
+  live_.applied = driven ? VehicleControls::input() : DriveInput{};
+  drive(live_.applied, dt);
+}
+
+void TruckController::drive(const DriveInput& in, float dt) {
+  TruckVehicle& v = *live_.vehicle;
+  float speed = v.forwardSpeedKmh();
   float throttle = in.throttle, brake = in.brake;
   // Throttle against the direction of travel brakes first, then reverses.
   if (throttle < 0 && speed > 2) { brake = std::max(brake, -throttle); throttle = 0; }
   if (throttle > 0 && speed < -2) { brake = std::max(brake, throttle); throttle = 0; }
+  live_.gearbox.update(speed / 3.6f, brake > 0.01f ? 0.0f : throttle, wheelRadius, dt);
   float top = throttle >= 0 ? topSpeedKmh : reverseTopSpeedKmh;
   float taper = Mathf::Clamp01((top - std::fabs(speed)) / 5.0f);
-  float engine = brake > 0.01f ? 0.0f : throttle * engineForce * taper;
+  // Full force at low speed, then what the engine's power gives at this speed.
+  float byPower = enginePowerKw * 1000.0f / std::max(std::fabs(speed) / 3.6f, 0.1f);
+  float force = std::min(engineForce, byPower) * live_.gearbox.driveShare();
+  float engine = brake > 0.01f ? 0.0f : throttle * force * taper;
   float wheelBrake = brake * brakeForce / 4;
   if (std::fabs(throttle) < 0.01f && brake < 0.01f)
     // No input: the engine drags a rolling truck down, and a stopped one is held.
     wheelBrake = std::fabs(speed) < 1.0f ? brakeForce / 4 : engineBrakeForce / 4;
   float rearBrake = wheelBrake + (in.handbrake ? handbrakeForce / 2 : 0.0f);
-  float speedShare = Mathf::Clamp01(std::fabs(speed) / std::max(topSpeedKmh, 1.0f));
-  float lock = maxSteerAngle * (1.0f + (highSpeedSteerFactor - 1.0f) * speedShare);
-  steer_ = Mathf::MoveTowards(steer_, in.steer * lock, steerSpeed * maxSteerAngle * dt);
-  vehicle_->drive(engine, wheelBrake, rearBrake, steer_, dt);
+  live_.steer = Mathf::MoveTowards(live_.steer, in.steer * steerLock(), steerSpeed * maxSteerAngle * dt);
+  v.drive(engine, wheelBrake, rearBrake, live_.steer, dt);
+  v.stabilise(antiRoll * suspensionStiffness * mass, rollDamping, yawDamping, live_.steer, dt);
+}
+
+void TruckController::afterStep(float dt) {
+  TruckVehicle* v = live_.vehicle.get();
+  if (!v) return;
+  v->placeWheelModels();
+  Rigidbody* rb = v->rb.get();
+  if (!rb || dt <= 0) return;
+  // Knocks: the body's velocity changed more in one step than the wheels can do it.
+  Vector3 vel = rb->velocity();
+  float change = (vel - live_.lastVelocity).magnitude();
+  live_.lastVelocity = vel;
+  bool driven = VehicleControls::activeTruck() == this;
+  if (change / dt > kImpactAcceleration && !rb->isKinematic()) {
+    ++live_.impacts;
+    live_.lastImpact = change;
+    if (driven) live_.sound.impact(change);
+  }
+  live_.slip = v->slip();
+  live_.sound.set({driven && Engine::get().timeScale() > 0.01f, live_.gearbox.rpm,
+                   std::fabs(live_.applied.throttle), live_.slip});
+  // On its side or roof and no longer rolling over: set back after a while.
+  bool lying = tilt() > kLyingTilt && vel.magnitude() < 3.0f && !rb->isKinematic();
+  live_.lyingFor = lying ? live_.lyingFor + dt : 0.0f;
+  if (live_.lyingFor >= recoverAfter) Recover();
+}
+
+void TruckController::Recover() {
+  Rigidbody* rb = body();
+  if (!rb || !gameObjectPtr()) return;
+  // The way it was heading on the ground plane; straight up or down, the way its roof points.
+  Transform& t = transform();
+  Vector3 heading = t.forward();
+  heading.y = 0;
+  if (heading.sqrMagnitude() < 0.01f) heading = Vector3{t.up().x, 0, t.up().z} * (t.forward().y > 0 ? -1.0f : 1.0f);
+  float yaw = heading.sqrMagnitude() > 1e-6f ? std::atan2(heading.x, heading.z) * Mathf::Rad2Deg : 0.0f;
+  Vector3 at = t.position();
+  Vector3 ground;
+  if (live_.vehicle && live_.vehicle->groundBelow(at, ground)) at = ground;
+  // At the height where the springs carry the truck (each wheel's spring pushes stiffness x
+  // compression x mass), so that it stands still at once.
+  float sag = std::min(kGravity / (4 * std::max(suspensionStiffness, 1.0f)), suspensionTravel);
+  at.y += wheelRadius + suspensionRestLength - sag - wheelHeight;
+  t.setRotation(Quaternion::Euler(0, yaw, 0));
+  rb->teleport(at);
+  live_.steer = 0;
+  live_.lyingFor = 0;
+  live_.gearbox = {};
+  live_.lastVelocity = {};
+  if (live_.vehicle) live_.vehicle->resetWheels();
 }
 
 void TruckController::Register(TypeBuilder<TruckController>& t) {
   // Mass, wheel and suspension values rebuild the wheels of a live truck when a scenario
   // changes them; drive, brake and steering values apply at once.
   constexpr auto rebuild = &TruckController::applyTuning;
+  t.field("spec", &TruckController::spec);
   t.field("mass", &TruckController::mass, rebuild);
   t.field("centerOfMass", &TruckController::centerOfMass, rebuild);
   t.field("frontAxle", &TruckController::frontAxle, rebuild);
@@ -109,15 +211,22 @@ void TruckController::Register(TypeBuilder<TruckController>& t) {
   t.field("suspensionStiffness", &TruckController::suspensionStiffness, rebuild);
   t.field("dampingCompression", &TruckController::dampingCompression, rebuild);
   t.field("dampingRelaxation", &TruckController::dampingRelaxation, rebuild);
+  t.field("antiRoll", &TruckController::antiRoll);
+  t.field("rollDamping", &TruckController::rollDamping);
+  t.field("yawDamping", &TruckController::yawDamping);
+  t.field("cornerGrip", &TruckController::cornerGrip);
+  t.field("recoverAfter", &TruckController::recoverAfter);
   t.field("engineForce", &TruckController::engineForce);
+  t.field("enginePowerKw", &TruckController::enginePowerKw);
   t.field("engineBrakeForce", &TruckController::engineBrakeForce);
   t.field("brakeForce", &TruckController::brakeForce);
   t.field("handbrakeForce", &TruckController::handbrakeForce);
   t.field("topSpeedKmh", &TruckController::topSpeedKmh);
   t.field("reverseTopSpeedKmh", &TruckController::reverseTopSpeedKmh);
   t.field("maxSteerAngle", &TruckController::maxSteerAngle);
+  t.field("minSteerAngle", &TruckController::minSteerAngle);
   t.field("steerSpeed", &TruckController::steerSpeed);
-  t.field("highSpeedSteerFactor", &TruckController::highSpeedSteerFactor);
   t.field("wheelModels", &TruckController::wheelModels);
+  t.method("Recover", &TruckController::Recover);
 }
 static const TypeRegistration<TruckController> regTruck("TruckController");

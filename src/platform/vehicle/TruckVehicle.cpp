@@ -4,6 +4,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/vehicle/TruckController.h"
@@ -97,4 +100,69 @@ int TruckVehicle::wheelsOnGround() const {
   int n = 0;
   for (int i = 0; i < vehicle->getNumWheels(); ++i) n += vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
   return n;
+}
+
+void TruckVehicle::stabilise(float antiRollStiffness, float rollDamping, float yawDamping, float steerDeg, float dt) {
+  if (!chassis->isActive() || dt <= 0) return;
+  const btTransform& pose = chassis->getWorldTransform();
+  btVector3 up = pose.getBasis().getColumn(1), fwd = pose.getBasis().getColumn(2);
+  btVector3 centre = chassis->getCenterOfMassPosition();
+  // Anti-roll bars: the more compressed wheel of an axle lifts its side, the other pulls down.
+  for (int axle = 0; axle < 2; ++axle) {
+    const btWheelInfo& l = vehicle->getWheelInfo(axle * 2);
+    const btWheelInfo& r = vehicle->getWheelInfo(axle * 2 + 1);
+    auto compression = [](const btWheelInfo& w) {
+      return w.m_raycastInfo.m_isInContact ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength : 0.0f;
+    };
+    btScalar force = (compression(l) - compression(r)) * antiRollStiffness;
+    if (l.m_raycastInfo.m_isInContact)
+      chassis->applyImpulse(up * (force * dt), l.m_raycastInfo.m_contactPointWS - centre);
+    if (r.m_raycastInfo.m_isInContact)
+      chassis->applyImpulse(up * (-force * dt), r.m_raycastInfo.m_contactPointWS - centre);
+  }
+  if (wheelsOnGround() == 0) return;  // in the air: no damping from the road
+  // Roll: the spin about the truck's own forward axis fades.
+  btVector3 w = chassis->getAngularVelocity();
+  btScalar roll = w.dot(fwd);
+  w -= fwd * (roll * (1 - std::exp(-rollDamping * dt)));
+  // Yaw: spin beyond what the front wheels ask for at this speed fades.
+  btScalar speed = chassis->getLinearVelocity().dot(fwd);
+  btScalar wheelbase = std::max<btScalar>(0.5f, truck.frontAxle - truck.rearAxle);
+  btScalar asked = speed * std::tan(steerDeg * Mathf::Deg2Rad) / wheelbase;
+  btScalar yaw = w.dot(up);
+  w -= up * ((yaw - asked) * (1 - std::exp(-yawDamping * dt)));
+  chassis->setAngularVelocity(w);
+}
+
+float TruckVehicle::slip() const {
+  float worst = 0;
+  btVector3 side = chassis->getWorldTransform().getBasis().getColumn(0);
+  float across = std::fabs(chassis->getLinearVelocity().dot(side));
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle->getWheelInfo(i);
+    if (w.m_raycastInfo.m_isInContact) worst = std::max(worst, 1.0f - std::clamp(w.m_skidInfo, 0.0f, 1.0f));
+  }
+  // Sliding sideways faster than a couple of metres a second is a slide too.
+  if (wheelsOnGround() > 0) worst = std::max(worst, std::clamp((across - 1.5f) / 4.0f, 0.0f, 1.0f));
+  return worst;
+}
+
+bool TruckVehicle::groundBelow(Vector3 from, Vector3& hit) const {
+  auto w = world.lock();
+  if (!w) return false;
+  RayHit h;
+  if (!PhysicsInternals::of(*w).castRay(toBt(from + Vector3{0, 3, 0}), toBt(from - Vector3{0, 200, 0}),
+                                        PhysicsGroup::SolidQuery, chassis, h))
+    return false;
+  hit = h.point;
+  return true;
+}
+
+void TruckVehicle::resetWheels() {
+  vehicle->resetSuspension();
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+    btWheelInfo& w = vehicle->getWheelInfo(i);
+    w.m_deltaRotation = 0;
+    w.m_rotation = 0;
+  }
 }

@@ -92,6 +92,10 @@ void MobileControlsPanel::OnEnable() {
 
 void MobileControlsPanel::Update() { apply(); }
 
+void MobileControlsPanel::RecoverTruck() {
+  if (TruckController* t = VehicleControls::activeTruck()) t->Recover();
+}
+
 void MobileControlsPanel::apply() {
   int type = static_cast<int>(VehicleControls::controlType());
   if (type == shown_) return;
@@ -108,5 +112,6 @@ void MobileControlsPanel::Register(TypeBuilder<MobileControlsPanel>& t) {
   t.field("touchButtons", &MobileControlsPanel::touchButtons);
   t.field("steeringWheel", &MobileControlsPanel::steeringWheel);
   t.field("gyro", &MobileControlsPanel::gyro);
+  t.method("RecoverTruck", &MobileControlsPanel::RecoverTruck);
 }
 static const TypeRegistration<MobileControlsPanel> regPanel("MobileControlsPanel");

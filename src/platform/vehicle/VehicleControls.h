@@ -51,6 +51,8 @@ class MobileControlsPanel : public Behaviour {
   Ref<GameObject> touchButtons;
   Ref<GameObject> steeringWheel;
   Ref<GameObject> gyro;
+  // The in-level "Reset" button: the driven truck back on its wheels (TruckController::Recover).
+  void RecoverTruck();
   void OnEnable() override;
   void Update() override;
 

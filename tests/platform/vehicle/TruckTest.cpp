@@ -136,6 +136,45 @@ TEST_F(TruckTest, TopSpeedHolds) {
   EXPECT_GE(rb->speedKmh(), truck->topSpeedKmh - 5);
 }
 
+TEST_F(TruckTest, RecoverSetsALyingTruckBackOnItsWheelsAtRestFacingItsWay) {
+  struct Case { const char* name; Quaternion pose; float heading; };
+  const Case cases[] = {
+      {"on its side", Quaternion::Euler(0, 30, 90), 30},
+      {"on its roof", Quaternion::Euler(0, 30, 180), 30},
+      {"nose down", Quaternion::Euler(80, 30, 0), 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    truckObject->transform().setRotation(c.pose);
+    rb->teleport({5, 2.5f, 5});
+    steps(60);  // lands and lies there
+    ASSERT_GT(truck->tilt(), 45.0f);
+    Vector3 lay = truckObject->transform().position();
+    truck->Recover();
+    EXPECT_LT(truck->tilt(), 1.0f);
+    EXPECT_NEAR(truckObject->transform().eulerAngles().y, c.heading, 3.0f);
+    Vector3 now = truckObject->transform().position();
+    EXPECT_LT(std::hypot(now.x - lay.x, now.z - lay.z), 0.01f) << "set down where it lay";
+    steps(1);
+    float fastest = maxSpeedOver(1);
+    EXPECT_LT(fastest, 0.5f) << "at rest straight away";
+    EXPECT_EQ(truck->wheelsOnGround(), 4);
+  }
+}
+
+TEST_F(TruckTest, ATruckLyingOnItsSideForThreeSecondsIsSetBackByItself) {
+  truckObject->transform().setRotation(Quaternion::Euler(0, 0, 90));
+  rb->teleport({0, 2.5f, 0});
+  // From about when it has fallen and come to rest on its side ...
+  steps(25);
+  ASSERT_GT(timeUntil([&] { return truck->tilt() > 45.0f && speedMs() < 0.5f; }, 3), -1.0f);
+  steps(120);  // 2.4 s
+  EXPECT_GT(truck->tilt(), 45.0f) << "not before its time";
+  steps(40);
+  EXPECT_LT(truck->tilt(), 5.0f);
+  EXPECT_EQ(truck->wheelsOnGround(), 4);
+}
+
 TEST_F(TruckTest, ReverseThrottleBrakesFirstThenBacksUpToTheReverseTopSpeed) {
   VehicleControls::setInput(1, 0, 0);
   ASSERT_GT(timeUntil([&] { return rb->speedKmh() >= 30; }, 30), 0);
