@@ -1,10 +1,12 @@
 #include "app/record/SessionRecorder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "app/record/Naming.h"
 #include "app/record/Record.h"
@@ -132,11 +134,19 @@ void SessionRecorder::noteFeed(const InputFeed& f) {
     case K::KeyDown: return note(std::string("key down ") + Input::keyName(f.key));
     case K::KeyUp: return note(std::string("key up ") + Input::keyName(f.key));
     case K::KeyTap: return note(std::string("key tap ") + Input::keyName(f.key));
-    case K::TouchBegin: return note("touch begin " + record::exactNumber(f.at.x) + " " + record::exactNumber(f.at.y));
+    case K::TouchBegin:
+      touchOpen_ = true;
+      return note("touch begin " + record::exactNumber(f.at.x) + " " + record::exactNumber(f.at.y));
     case K::TouchMove: return note("touch move " + record::exactNumber(f.at.x) + " " + record::exactNumber(f.at.y));
-    case K::TouchEnd: return note("touch end");
-    case K::MouseDown: return note("mouse down");
-    case K::MouseUp: return note("mouse up");
+    // Ending no touch and releasing a released button change nothing (the window does both
+    // after a press that a widget took): they are left out.
+    case K::TouchEnd:
+      if (!std::exchange(touchOpen_, false)) return;
+      return note("touch end");
+    case K::MouseDown:
+    case K::MouseUp:
+      if (std::exchange(mouseHeld_, f.kind == K::MouseDown) == (f.kind == K::MouseDown)) return;
+      return note(f.kind == K::MouseDown ? "mouse down" : "mouse up");
     case K::MouseMove: return noteMouseMove(f.dx);
   }
 }
@@ -155,16 +165,18 @@ void SessionRecorder::noteMouseMove(float dx) {
   note("mouse move " + record::exactNumber(dx));
 }
 
-// Drive and walk input as it stands before the frame: a line whenever it changed.
+// Drive and walk input as it stands before the frame: a line whenever it changed (to the
+// bit: a zero that turned negative is written too).
 void SessionRecorder::flushPending() {
+  auto differ = [](float a, float b) { return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b); };
   const DriveInput& in = VehicleControls::input();
-  if (in.throttle != driveThrottle_ || in.steer != driveSteer_ || in.brake != driveBrake_) {
+  if (differ(in.throttle, driveThrottle_) || differ(in.steer, driveSteer_) || differ(in.brake, driveBrake_)) {
     driveThrottle_ = in.throttle, driveSteer_ = in.steer, driveBrake_ = in.brake;
     note("drive " + record::exactNumber(in.throttle) + " " + record::exactNumber(in.steer) + " " +
          record::exactNumber(in.brake));
   }
   Vector2 walk = WalkingController::input();
-  if (walk.x != walkX_ || walk.y != walkZ_) {
+  if (differ(walk.x, walkX_) || differ(walk.y, walkZ_)) {
     walkX_ = walk.x, walkZ_ = walk.y;
     note("walk " + record::exactNumber(walk.x) + " " + record::exactNumber(walk.y));
   }
@@ -177,6 +189,8 @@ void SessionRecorder::flushPending() {
 void SessionRecorder::beginFrame(double dt) {
   flushPending();
   int64_t ms = std::llround(dt * 1000);
+  ++framesRun_;
+  msRun_ += ms;
   if (ms == lastFrameMs_) {
     body_.back() = "frame " + seconds(ms) + " " + std::to_string(++lastFrameCount_);
     return;
@@ -225,9 +239,13 @@ std::string SessionRecorder::endExpectations() const {
 }
 
 std::string SessionRecorder::text() const {
+  char played[96];
+  std::snprintf(played, sizeof played, "# %lld frames, %.1f s of play\n", static_cast<long long>(framesRun_),
+                msRun_ / 1000.0);
   std::string t =
       "# A session recorded in the window. It replays headless, frame for frame, and checks where it ended:\n"
-      "#   truckgame THIS-FILE.scn\n";
+      "#   truckgame THIS-FILE.scn\n" +
+      std::string(played);
   for (auto& l : setup_) t += l + "\n";
   for (auto& l : body_) t += l + "\n";
   for (auto& l : pending_) t += l + "\n";

@@ -64,10 +64,12 @@ class SessionRecorder {
   std::vector<std::string> pending_; // input since the last frame
   size_t mouseLine_ = SIZE_MAX;       // pending_'s mouse move line, if any
   float mouseSum_ = 0;
+  bool mouseHeld_ = false, touchOpen_ = false;  // as the recorded lines leave them
   std::map<std::string, Store::Entry> storeAtStart_;
   double carry_ = 0;                 // measured time not yet given to a frame
   int64_t lastFrameMs_ = -1;         // the last body line is "frame" of this many ms (merge target)
   int64_t lastFrameCount_ = 0;
+  int64_t framesRun_ = 0, msRun_ = 0;  // for the file's first lines
   int lastScene_ = -1;
   float driveThrottle_ = 0, driveSteer_ = 0, driveBrake_ = 0, walkX_ = 0, walkZ_ = 0;
   std::string message_;

@@ -117,6 +117,8 @@ TEST_F(SessionRecorderTest, InputComesBeforeItsFrameAndEqualFramesMerge) {
   frame(r, 0.017);
   frame(r, 0.017);
   Input::keyUp(KeyCode::W);
+  Input::mouseButton(false);  // nothing held, nothing touched: no line
+  Input::touchEnd();
   Input::touchBegin({10, 20.5f});
   frame(r, 0.017);
   record::focus(false);
@@ -124,9 +126,12 @@ TEST_F(SessionRecorderTest, InputComesBeforeItsFrameAndEqualFramesMerge) {
   Input::keyTap(KeyCode::Space);
   Input::mouseMove(0.25f);
   Input::mouseMove(0);
+  Input::touchEnd();
+  Input::touchEnd();
   std::vector<std::string> want = {"frame 0.016 2", "key down W",  "drive 1 -0.5 0",   "frame 0.016",
                                    "frame 0.017 2", "key up W",    "touch begin 10 20.5",
-                                   "frame 0.017",   "focus false", "mouse move -2.75", "key tap Space"};
+                                   "frame 0.017",   "focus false", "mouse move -2.75", "key tap Space",
+                                   "touch end"};
   EXPECT_EQ(body(r), want);
   EXPECT_NE(r.text().find("\nseed 7\n"), std::string::npos);
 }
