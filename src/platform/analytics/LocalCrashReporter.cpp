@@ -1,6 +1,9 @@
 // The local crash reporter: log lines and crash records appended to crash.log. The
 // handlers for uncaught exceptions and fatal signals write through a descriptor opened in
-// advance; the signal handler uses only async-signal-safe calls (write, time, raise).
+// advance. The signal handler runs on a stack of its own (so a stack overflow is recorded
+// too) and writes the scene, the frame and a backtrace with calls that need no allocation
+// (write, time, backtrace once primed, raise).
+#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/core/Device.h"
+#include "platform/core/Engine.h"
 
 namespace {
 std::atomic<int> crashFd{-1};
@@ -63,18 +67,37 @@ void writeAll(int fd, const char* p, size_t n) {
   }
 }
 
+constexpr int kBacktraceFrames = 48;
+
+// Copies at most n characters of s (no allocation).
+size_t putTextUpTo(char* buf, size_t pos, const char* s, size_t n) {
+  for (size_t i = 0; i < n && s[i]; ++i) buf[pos++] = s[i];
+  return pos;
+}
+
 extern "C" void onFatalSignal(int sig) {
   int fd = crashFd.load();
   if (fd >= 0 && !recordWritten) {
-    char buf[128];
+    void* frames[kBacktraceFrames];
+    int depth = backtrace(frames, kBacktraceFrames);
+    const Engine& engine = Engine::get();
+    const Scene* scene = engine.activeScene();
+    char buf[384];
     size_t pos = putText(buf, 0, "unix time ");
     pos = putNumber(buf, pos, static_cast<long long>(std::time(nullptr)));
     pos = putText(buf, pos, " FATAL signal ");
     pos = putNumber(buf, pos, sig);
     pos = putText(buf, pos, " (");
     pos = putText(buf, pos, signalName(sig));
-    pos = putText(buf, pos, ")\n");
+    pos = putText(buf, pos, ") in scene \"");
+    pos = putTextUpTo(buf, pos, scene ? scene->name.c_str() : "", 120);
+    pos = putText(buf, pos, "\" at frame ");
+    pos = putNumber(buf, pos, static_cast<long long>(engine.frameCount()));
+    pos = putText(buf, pos, "; backtrace of ");
+    pos = putNumber(buf, pos, depth);
+    pos = putText(buf, pos, " calls follows\n");
     writeAll(fd, buf, pos);
+    backtrace_symbols_fd(frames, depth, fd);
   }
   // SA_RESETHAND put the default action back: this ends the process as the signal would have.
   std::raise(sig);
@@ -115,15 +138,24 @@ void onTerminate() {
   std::abort();
 }
 
+// The handler's own stack: an overflow of the thread's stack leaves none to run on.
+alignas(16) char signalStack[64 * 1024];
+
 void installHandlers() {
   if (handlersInstalled) return;
   handlersInstalled = true;
   previousTerminate = std::set_terminate(onTerminate);
+  void* prime[1];
+  backtrace(prime, 1);  // loads the unwinder now: inside the handler nothing may be loaded
+  stack_t ss{};
+  ss.ss_sp = signalStack;
+  ss.ss_size = sizeof signalStack;
+  ::sigaltstack(&ss, nullptr);
   for (int sig : kFatalSignals) {
     struct sigaction sa {};
     sa.sa_handler = onFatalSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     ::sigaction(sig, &sa, nullptr);
   }
 }

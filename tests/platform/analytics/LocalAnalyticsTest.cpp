@@ -154,13 +154,44 @@ TEST_F(LocalAnalyticsTest, UncaughtExceptionWritesOneFatalRecordBeforeTheProcess
   EXPECT_NE(lines[0].find("FATAL uncaught exception: wheel fell off"), std::string::npos) << lines[0];
 }
 
-TEST_F(LocalAnalyticsTest, FatalSignalWritesARecordAndStillEndsTheProcess) {
-  int status = inChild(dir_.path(), [] { std::raise(SIGSEGV); });
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  auto lines = readLines(dir_.file("crash.log"));
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("FATAL signal 11 (SIGSEGV)"), std::string::npos) << lines[0];
+// Deep enough to overflow any thread stack; the volatile array keeps every frame.
+volatile int depthLimit = 1 << 30;
+[[gnu::noinline]] int recurse(int n) {
+  volatile char pad[512];
+  pad[0] = static_cast<char>(n);
+  return n < depthLimit ? recurse(n + 1) + pad[0] : pad[0];
+}
+
+TEST_F(LocalAnalyticsTest, FatalSignalWritesARecordWithSceneFrameAndBacktraceAndStillEndsTheProcess) {
+  struct Case {
+    const char* name;
+    void (*crash)();
+  };
+  const Case cases[] = {
+      {"raised", [] { std::raise(SIGSEGV); }},
+      {"stack overflow", [] { recurse(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.file("crash.log"));
+    int status = inChild(dir_.path(), [&] {
+      Engine::get().setBuildScenes({{"garage", "garage"}});
+      Engine::get().setSceneBuilder([](const std::string&, Scene&) { return std::string(); });
+      if (!Engine::get().loadSceneNow(0).empty()) _exit(5);
+      for (int i = 0; i < 3; ++i) Engine::get().runFrame(1.0 / 60);
+      c.crash();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    auto lines = readLines(dir_.file("crash.log"));
+    ASSERT_GE(lines.size(), 2u) << "a record and its backtrace";
+    EXPECT_NE(lines[0].find("FATAL signal 11 (SIGSEGV) in scene \"garage\" at frame 3; backtrace of "),
+              std::string::npos)
+        << lines[0];
+    int calls = std::atoi(lines[0].substr(lines[0].find("backtrace of ") + 13).c_str());
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(lines.size(), 1u + static_cast<size_t>(calls)) << "one line per call";
+  }
 }
 
 }  // namespace
