@@ -145,6 +145,60 @@ TEST_F(BadInputTest, SceneFiles) {
   });
 }
 
+// Scene data past the loader's bounds: each refused with its JSON path before it can exhaust
+// the stack or the memory, and the game never starts on it.
+TEST_F(BadInputTest, SceneFilesPastTheirBounds) {
+  auto scene = [](const std::string& text, std::function<void(const fs::path&)> more = nullptr) {
+    return [text, more](const fs::path& dir) {
+      writeFile(dir / "scenes/00.json", text);
+      writeFile(dir / "t.scn", kLaunch);
+      if (more) more(dir);
+      return std::string("--quiet --scenes scenes t.scn");
+    };
+  };
+  auto object = [](const std::string& fields) {
+    return R"({"objects": [{"name": "Root", "components": [{"type": "Text", "text": "hi")" + fields + "}]}]}";
+  };
+  // Prefab fan-out: five levels of ten children each would make 111,111 objects.
+  auto fanOut = [](const fs::path& dir) {
+    for (int level = 1; level <= 5; ++level) {
+      std::string kids;
+      for (int i = 0; i < 10; ++i)
+        kids += std::string(i ? "," : "") + R"({"prefab": ")" + (dir / ("p" + std::to_string(level - 1) + ".json")).string() +
+                R"(", "name": "c)" + std::to_string(i) + "\"}";
+      writeFile(dir / ("p" + std::to_string(level) + ".json"), R"({"name": "n", "children": [)" + kids + "]}");
+    }
+    writeFile(dir / "p0.json", R"({"name": "leaf"})");
+  };
+  std::string deep = "00.json: ";
+  for (int i = 0; i < 64; ++i) deep += "/0";
+  deep += ": nested deeper than 64 levels";
+  runTable({
+      {"nested-24000-deep", scene(std::string(24000, '[') + std::string(24000, ']')), 1, deep.c_str(), nullptr},
+      {"duplicate-key", scene(R"({"objects": [{"name": "A", "components": [{"type": "Text", "text": "a", "text": "b"}]}]})"),
+       1, "00.json: /objects/0/components/0/text: the key is given twice", nullptr},
+      {"long-text", scene(object(R"(, "comment": ")" + std::string(2 << 20, 'x') + "\"")), 1,
+       "/objects/0/components/0/comment: a text longer than 1048576 bytes", nullptr},
+      {"huge-unsigned", scene(object(R"(, "fontSize": 18446744073709551615)")), 1,
+       "/objects/0/components/0/fontSize: a number is out of range", nullptr},
+      {"int-beyond-32-bits", scene(object(R"(, "fontSize": 4294967297)")), 1,
+       "/objects/0/components/0/fontSize: expected an integer from -2147483648 to 2147483647, got 4294967297",
+       nullptr},
+      {"float-beyond-range", scene(R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})"), 1,
+       "/objects/0/position: [0]: expected a finite number within the range of a float", nullptr},
+      {"clip-length-1e300", scene(R"({"assets": {"clips": [{"name": "c", "length": 1e300}]}, "objects": []})"), 1,
+       "/assets/clips/0/length: expected a length in seconds from 0 to 600", nullptr},
+      {"clip-length-1e5", scene(R"({"assets": {"clips": [{"name": "c", "length": 100000, "synth": 1}]}, "objects": []})"),
+       1, "/assets/clips/0/length: expected a length in seconds from 0 to 600", nullptr},
+      {"include-dev-zero", scene(R"({"include": ["/dev/zero"], "objects": []})"), 1,
+       "/include/0: scene part '/dev/zero' is larger than 16 MB", nullptr},
+      {"prefab-fan-out", [&](const fs::path& dir) {
+         return scene(R"({"objects": [{"prefab": ")" + (dir / "p5.json").string() + R"(", "name": "top"}]})", fanOut)(dir);
+       }, 1,
+       "more than 50000 objects in one scene", nullptr},
+  });
+}
+
 TEST_F(BadInputTest, StoreFiles) {
   // The store holds one key when the case starts; a bad file is set aside, never deleted.
   auto store = [](const std::string& bytes) {
@@ -174,6 +228,35 @@ TEST_F(BadInputTest, StoreFiles) {
       {"truncated", store(truncatedHeader), 0, "store.db.corrupt-", setAside(truncatedHeader)},
       {"text-file", store(text), 0, "store.db.corrupt-", setAside(text)},
       {"zero-bytes", store(""), 0, "PASS t.scn", nullptr},
+  });
+}
+
+// A save file the game cannot open is an error that stops it, never a reason to start over:
+// the file stays where it was and nothing is set aside.
+TEST_F(BadInputTest, StoreFilesThatCannotBeOpened) {
+  auto store = [](std::function<void(const fs::path&)> make) {
+    return [make](const fs::path& dir) {
+      writeFile(dir / "scenes/00.json", kGoodScene);
+      writeFile(dir / "t.scn", "launch\nstep\n");
+      fs::create_directories(dir / "data");
+      make(dir / "data");
+      return std::string("--scenes scenes --data-dir data t.scn");
+    };
+  };
+  auto leftAlone = [](const fs::path& dir) {
+    for (auto& e : fs::directory_iterator(dir / "data"))
+      EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "data/store.db"))) << "the file stays in place";
+  };
+  runTable({
+      {"dangling-link", store([](const fs::path& d) { fs::create_symlink(d / "moved-away.db", d / "store.db"); }), 1,
+       "data/store.db is a link to a file that cannot be reached", leftAlone},
+      {"a-directory", store([](const fs::path& d) { fs::create_directory(d / "store.db"); }), 1,
+       "data/store.db is not a regular file", leftAlone},
+      {"log-a-dangling-link", store([](const fs::path& d) {
+         writeFile(d / "store.db", "");
+         fs::create_symlink(d / "gone", d / "store.db-wal");
+       }), 1, "data/store.db-wal is a link to a file that cannot be reached", leftAlone},
   });
 }
 

@@ -100,9 +100,11 @@ static const AssetKindRegistration clips({"clips", [](const std::string& name, c
                                                       AssetKind::Refusal& refusal) -> std::shared_ptr<Object> {
   auto c = std::make_shared<AudioClip>();
   c->name = name;
+  // Ten minutes at most: a synthesised clip holds every sample of its length.
+  constexpr double kMaxClipSeconds = 600;
   const Data* length = entry.find("length");
-  if (!length || !length->isNumber() || length->asNumber() < 0) {
-    refusal = {"length", "expected a length in seconds"};
+  if (!length || !length->isNumber() || !(length->asNumber() >= 0 && length->asNumber() <= kMaxClipSeconds)) {
+    refusal = {"length", "expected a length in seconds from 0 to 600"};
     return nullptr;
   }
   c->length = static_cast<float>(length->asNumber());

@@ -3,8 +3,10 @@
 // exposes object references (selectors) and follows copies (Instantiate).
 // Included by Registry.h; not meant to be included on its own.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -52,13 +54,20 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static std::string typeText() { return "int"; }
   static std::string load(T& f, const Data& d, LoadContext&) {
     if (!d.isInt()) return codec_detail::expected("an integer", d);
-    f = static_cast<T>(d.asInt());
-    return "";
+    return set(f, d.asInt());
   }
   static std::optional<Value> toValue(const T& f) { return Value{static_cast<int64_t>(f)}; }
   static std::string fromValue(T& f, const Value& v) {
-    if (auto* i = std::get_if<int64_t>(&v)) { f = static_cast<T>(*i); return ""; }
+    if (auto* i = std::get_if<int64_t>(&v)) return set(f, *i);
     return "expected an integer";
+  }
+  // A value the field cannot hold is refused, never cut to its low bits.
+  static std::string set(T& f, int64_t v) {
+    if (!std::in_range<T>(v))
+      return "expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+             std::to_string(std::numeric_limits<T>::max()) + ", got " + std::to_string(v);
+    f = static_cast<T>(v);
+    return "";
   }
 };
 
@@ -67,18 +76,20 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec
   static std::string typeText() { return "float"; }
   static std::string load(T& f, const Data& d, LoadContext&) {
     if (!d.isNumber()) return codec_detail::expected("a number", d);
-    f = static_cast<T>(d.asNumber());
-    return "";
+    return set(f, d.asNumber());
   }
   static std::optional<Value> toValue(const T& f) { return Value{static_cast<double>(f)}; }
   static std::string fromValue(T& f, const Value& v) {
-    if (auto* i = std::get_if<int64_t>(&v)) { f = static_cast<T>(*i); return ""; }
-    if (auto* x = std::get_if<double>(&v)) {
-      if (!std::isfinite(*x)) return "expected a finite number";
-      f = static_cast<T>(*x);
-      return "";
-    }
+    if (auto* i = std::get_if<int64_t>(&v)) return set(f, static_cast<double>(*i));
+    if (auto* x = std::get_if<double>(&v)) return set(f, *x);
     return "expected a number";
+  }
+  // Beyond the type's range a number would become infinite.
+  static std::string set(T& f, double v) {
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+      return "expected a finite number within the range of a " + typeText();
+    f = static_cast<T>(v);
+    return "";
   }
 };
 

@@ -1,6 +1,8 @@
 #include "platform/core/Registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "platform/core/Debug.h"
@@ -156,7 +158,10 @@ std::string loadVector(float* out, int n, const Data& d) {
            (d.isArray() ? "an array of " + std::to_string(d.array().size()) : d.kindName());
   for (int i = 0; i < n; ++i) {
     if (!d.array()[i].isNumber()) return "[" + std::to_string(i) + "]: " + expected("a number", d.array()[i]);
-    out[i] = static_cast<float>(d.array()[i].asNumber());
+    double v = d.array()[i].asNumber();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+      return "[" + std::to_string(i) + "]: expected a finite number within the range of a float";
+    out[i] = static_cast<float>(v);
   }
   return "";
 }

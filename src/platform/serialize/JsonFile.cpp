@@ -1,7 +1,9 @@
 #include "platform/serialize/JsonFile.h"
 
+#include <cstdint>
 #include <fstream>
-#include <sstream>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -48,10 +50,81 @@ Data toData(const json& j) {
   return d;
 }
 
+namespace {
+
+struct Refused {
+  std::string path, what;
+};
+
+// Watches the parser's events and stops it (by throwing) at the first value past a bound
+// or at a key given twice in one object. Knows where it is as a JSON path.
+class Bounds {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    using E = json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        if (stack_.size() >= kMaxDepth) refuse("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        stack_.push_back({event == E::object_start, {}, 0, {}});
+        break;
+      case E::key: {
+        Level& top = stack_.back();
+        top.key = parsed.get<std::string>();
+        if (!top.keys.insert(top.key).second) refuse("the key is given twice");
+        break;
+      }
+      case E::value:
+        if (parsed.is_string() && parsed.get_ref<const std::string&>().size() > kMaxString)
+          refuse("a text longer than " + std::to_string(kMaxString) + " bytes");
+        if (parsed.is_number_unsigned() && parsed.get<uint64_t>() > uint64_t{INT64_MAX})
+          refuse("a number is out of range");
+        counted();
+        break;
+      case E::object_end:
+      case E::array_end:
+        stack_.pop_back();
+        counted();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Level {
+    bool object;
+    std::string key;
+    size_t items;
+    std::unordered_set<std::string> keys;
+  };
+
+  // One more value read: in its array, and in the file.
+  void counted() {
+    if (++values_ > kMaxValues) refuse("more than " + std::to_string(kMaxValues) + " values in one file");
+    if (stack_.empty() || stack_.back().object) return;
+    if (++stack_.back().items > kMaxItems)
+      refuse("an array of more than " + std::to_string(kMaxItems) + " items");
+  }
+
+  [[noreturn]] void refuse(const std::string& what) {
+    std::string path;
+    for (auto& l : stack_) path += "/" + (l.object ? l.key : std::to_string(l.items));
+    throw Refused{path.empty() ? "/" : path, what};
+  }
+
+  std::vector<Level> stack_;
+  size_t values_ = 0;
+};
+
+}  // namespace
+
 std::string parse(const std::string& text, const std::string& fileName, json& out) {
+  if (text.size() > kMaxFileBytes) return fileName + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
   try {
-    out = json::parse(text);
+    out = json::parse(text, Bounds{});
     return "";
+  } catch (const Refused& r) {
+    return fileName + ": " + r.path + ": " + r.what;
   } catch (const json::parse_error& e) {
     std::string what = e.what();
     auto pos = what.find("syntax error");
@@ -64,12 +137,19 @@ std::string parse(const std::string& text, const std::string& fileName, json& ou
   }
 }
 
-std::string read(const std::string& path, bool& ok) {
+std::string read(const std::string& path, std::string& text) {
+  text.clear();
   std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  if (!in) return "cannot be read";
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {  // a device or a runaway file: never read it whole
+      text.clear();
+      return "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    }
+  }
+  return "";
 }
 
 std::string resolve(const std::string& file) {

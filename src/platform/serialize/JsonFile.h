@@ -10,13 +10,22 @@ namespace json_file {
 
 using nlohmann::json;
 
+// What one file may hold: beyond these a file is refused with its JSON path, before any
+// deep or huge value can exhaust the stack or the memory.
+constexpr size_t kMaxFileBytes = size_t{16} << 20;
+constexpr size_t kMaxDepth = 64;           // nested arrays and objects
+constexpr size_t kMaxString = size_t{1} << 20;
+constexpr size_t kMaxItems = 100000;       // in one array
+constexpr size_t kMaxValues = 2000000;     // in one file
+
 // Where relative paths are looked up.
 std::string& baseDir();
 std::string resolve(const std::string& file);
-// The whole file, or false in ok when it cannot be read.
-std::string read(const std::string& path, bool& ok);
-// "" on success, else "<file>:LINE:COL: what" (a number too large for any type has no
-// position: "<file>: a number is out of range").
+// Reads the whole file into text: "" or why not ("cannot be read", "is larger than 16 MB").
+std::string read(const std::string& path, std::string& text);
+// "" on success, else "<file>:LINE:COL: what" for a syntax error, "<file>: /json/path: what"
+// past a bound above or for a key given twice in one object (a number too large for any
+// type has no position: "<file>: a number is out of range").
 std::string parse(const std::string& text, const std::string& fileName, json& out);
 // The registry's view of a JSON value.
 Data toData(const json& j);

@@ -16,6 +16,9 @@ struct LoadError {
   std::string message;
 };
 
+constexpr size_t kMaxIncludes = 64;     // scene parts of one scene
+constexpr size_t kMaxObjects = 50000;   // objects of one scene, prefabs expanded
+
 class Loader : public LoadContext {
  public:
   Loader(std::string fileName, Scene& scene) : file_(fileName), mainFile_(std::move(fileName)), scene_(scene) {}
@@ -46,9 +49,10 @@ class Loader : public LoadContext {
     for (size_t i = 0; i < inc.size(); ++i) {
       if (!inc[i].is_string()) fail("/include/" + std::to_string(i), "expected a file path");
       std::string part = inc[i].get<std::string>();
-      bool ok;
-      std::string text = json_file::read(json_file::resolve(part), ok);
-      if (!ok) fail("/include/" + std::to_string(i), "cannot read scene part '" + part + "'");
+      if (i >= kMaxIncludes) fail("/include", "more than " + std::to_string(kMaxIncludes) + " scene parts");
+      std::string text;
+      if (std::string why = json_file::read(json_file::resolve(part), text); !why.empty())
+        fail("/include/" + std::to_string(i), "scene part '" + part + "' " + why);
       json partRoot;
       if (std::string err = json_file::parse(text, part, partRoot); !err.empty()) throw LoadError{err};
       file_ = part;
@@ -132,6 +136,8 @@ class Loader : public LoadContext {
   std::shared_ptr<GameObject> createObject(const json& entry, const std::string& at, const std::string& parentPath,
                                            const std::string& prefabRoot) {
     if (!entry.is_object()) fail(at, "expected an object");
+    // Prefabs multiply objects: a small file could otherwise ask for millions.
+    if (++objects_ > kMaxObjects) fail(at, "more than " + std::to_string(kMaxObjects) + " objects in one scene");
     std::string fromFile;
     json j = mergePrefab(entry, at, fromFile);
     std::string path = parentPath + "/" + readName(j, at);
@@ -155,9 +161,9 @@ class Loader : public LoadContext {
     if (!entry["prefab"].is_string()) fail(at + "/prefab", "expected the path of a prefab file");
     fromFile = entry["prefab"].get<std::string>();
     if (++prefabDepth_ > 8) fail(at + "/prefab", "prefabs nested too deeply");
-    bool ok;
-    std::string text = json_file::read(json_file::resolve(fromFile), ok);
-    if (!ok) fail(at + "/prefab", "cannot read prefab file '" + fromFile + "'");
+    std::string text;
+    if (std::string why = json_file::read(json_file::resolve(fromFile), text); !why.empty())
+      fail(at + "/prefab", "prefab file '" + fromFile + "' " + why);
     json base;
     if (std::string err = json_file::parse(text, fromFile, base); !err.empty()) fail(at + "/prefab", err);
     if (!base.is_object()) fail(at + "/prefab", "prefab '" + fromFile + "' must hold one object");
@@ -296,6 +302,7 @@ class Loader : public LoadContext {
   std::vector<Pending> pending_;
   std::string prefabRoot_;
   int prefabDepth_ = 0;
+  size_t objects_ = 0;
 };
 
 }  // namespace
@@ -324,8 +331,7 @@ std::string SceneLoader::loadText(const std::string& text, const std::string& fi
 }
 
 std::string SceneLoader::loadFile(const std::string& file, Scene& into) {
-  bool ok;
-  std::string text = json_file::read(json_file::resolve(file), ok);
-  if (!ok) return file + ": cannot read the file";
+  std::string text;
+  if (std::string why = json_file::read(json_file::resolve(file), text); !why.empty()) return file + ": the file " + why;
   return loadText(text, file, into);
 }
