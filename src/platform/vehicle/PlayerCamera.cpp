@@ -7,6 +7,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
 
@@ -55,13 +58,50 @@ Transform* PlayerCamera::followed() const {
 
 void PlayerCamera::Update() {
   // Smoothing on scaled time: a paused game holds the camera where it is.
-  float blend = 1.0f - std::exp(-std::max(followSharpness, 0.0f) * Time::deltaTime());
-  place(blend);
+  float dt = Time::deltaTime();
+  place(1.0f - std::exp(-std::max(followSharpness, 0.0f) * dt), dt);
 }
 
-void PlayerCamera::snap() { place(1.0f); }
+void PlayerCamera::snap() {
+  hasYaw_ = hasFree_ = false;
+  pulledIn_ = 1e9f;
+  place(1.0f, 0.0f);
+}
 
-void PlayerCamera::place(float blend) {
+namespace {
+float headingOf(Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
+// The shorter way round from heading a to heading b, degrees.
+float turnBetween(float a, float b) { return std::remainder(b - a, 360.0f); }
+Vector3 along(float yawDeg) { return {std::sin(yawDeg * Mathf::Deg2Rad), 0, std::cos(yawDeg * Mathf::Deg2Rad)}; }
+bool within(const Transform* t, const Transform& root) {
+  for (; t; t = t->parent())
+    if (t == &root) return true;
+  return false;
+}
+}  // namespace
+
+Vector3 PlayerCamera::unblocked(const Transform& target, Vector3 aim, Vector3 want) const {
+  Vector3 to = want - aim;
+  float length = to.magnitude();
+  if (length < 1e-3f) return want;
+  Vector3 dir = to * (1 / length);
+  float from = 0;
+  // The target's own colliders do not count; look past them (a few at most).
+  for (int i = 0; i < 4; ++i) {
+    RaycastHit hit;
+    auto world = PhysicsWorld::get();
+    if (!world->raycast(aim + dir * from, dir, length - from, hit)) return want;
+    float at = from + hit.distance;
+    if (hit.collider && within(&hit.collider->transform(), target)) {
+      from = at + 0.05f;
+      continue;
+    }
+    return aim + dir * std::max(0.5f, at - clearance);
+  }
+  return want;
+}
+
+void PlayerCamera::place(float blend, float dt) {
   Transform* t = followed();
   if (!t || t == &transform()) return;
   Transform& self = transform();
@@ -70,14 +110,34 @@ void PlayerCamera::place(float blend) {
     self.setRotation(t->rotation());
     return;
   }
-  // Behind the target along its heading on the ground plane, looking at it.
+  // Behind the target's heading on the ground plane, swinging round to it smoothly.
   Vector3 fwd = t->forward();
   fwd.y = 0;
-  fwd = fwd.sqrMagnitude() > 1e-6f ? fwd.normalized() : Vector3::forward();
-  Vector3 want = t->position() - fwd * distance + Vector3::up() * height;
-  Vector3 pos = Vector3::Lerp(self.position(), want, blend);
+  float heading = fwd.sqrMagnitude() > 1e-6f ? headingOf(fwd) : (hasYaw_ ? yaw_ : 0.0f);
+  if (!hasYaw_ || blend >= 1.0f) yaw_ = heading;
+  else yaw_ += turnBetween(yaw_, heading) * (1.0f - std::exp(-std::max(turnSharpness, 0.0f) * dt));
+  hasYaw_ = true;
+  // Speed pulls it back and up, and moves the aim ahead along the travel.
+  Vector3 velocity;
+  if (auto* rb = t->GetComponent<Rigidbody>(); rb && rb->isLive()) velocity = rb->velocity();
+  velocity.y = 0;
+  float share = Mathf::Clamp01(velocity.magnitude() * 3.6f / std::max(fullSpeedKmh, 1.0f));
+  Vector3 ahead = velocity.sqrMagnitude() > 0.25f ? velocity.normalized() * (lookAhead * share) : Vector3{};
+  Vector3 aim = t->position() + Vector3::up() * lookHeight + ahead;
+  Vector3 back = along(yaw_);
+  Vector3 want = t->position() - back * (distance + pullBack * share) + Vector3::up() * (height + rise * share);
+  // The smoothed place it would have with nothing in the way ...
+  free_ = blend >= 1.0f || !hasFree_ ? want : Vector3::Lerp(free_, want, blend);
+  hasFree_ = true;
+  Vector3 pos = free_;
+  // ... and where it stands: never inside what is in between, in at once, back out gently.
+  Vector3 pivot = t->position() + Vector3::up() * lookHeight;
+  Vector3 clear = unblocked(*t, pivot, pos);
+  float reach = Vector3::Distance(pivot, clear), full = Vector3::Distance(pivot, pos);
+  pulledIn_ = reach < pulledIn_ ? reach : pulledIn_ + (reach - pulledIn_) * blend;
+  if (pulledIn_ < full) pos = pivot + (pos - pivot) * (pulledIn_ / std::max(full, 1e-3f));
   self.setPosition(pos);
-  Vector3 look = t->position() + Vector3::up() * lookHeight - pos;
+  Vector3 look = aim - pos;
   if (look.sqrMagnitude() > 1e-6f) self.setRotation(Quaternion::LookRotation(look));
 }
 
@@ -91,6 +151,12 @@ void PlayerCamera::Register(TypeBuilder<PlayerCamera>& t) {
   t.field("lookHeight", &PlayerCamera::lookHeight);
   t.field("cabOffset", &PlayerCamera::cabOffset);
   t.field("followSharpness", &PlayerCamera::followSharpness);
+  t.field("turnSharpness", &PlayerCamera::turnSharpness);
+  t.field("lookAhead", &PlayerCamera::lookAhead);
+  t.field("pullBack", &PlayerCamera::pullBack);
+  t.field("rise", &PlayerCamera::rise);
+  t.field("fullSpeedKmh", &PlayerCamera::fullSpeedKmh);
+  t.field("clearance", &PlayerCamera::clearance);
   t.method("SwitchMode", &PlayerCamera::SwitchMode);
   t.method("SetThirdPerson", &PlayerCamera::SetThirdPerson);
   t.method("SetFirstPerson", &PlayerCamera::SetFirstPerson);

@@ -1,7 +1,10 @@
 #pragma once
 // The driving camera: follows its target (the active truck when no target is set) from
-// behind and above in third-person mode, or sits in the cab in first-person mode. The
-// active player camera is the one whose object most recently became active and still is.
+// behind and above in third-person mode, or sits in the cab in first-person mode. Behind,
+// it swings round smoothly, aims a little ahead of where the target travels, rises and
+// pulls back with speed, and comes in closer rather than end up inside the ground or a
+// building between it and the target. The active player camera is the one whose object
+// most recently became active and still is.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -23,6 +26,12 @@ class PlayerCamera : public Behaviour {
   float lookHeight = 1.8f;                        // aim point above the target's origin
   Vector3 cabOffset{-0.5f, 2.4f, 1.9f};           // first person, in the target's space
   float followSharpness = 6.0f;                   // 1/s; higher follows more tightly
+  float turnSharpness = 3.0f;                     // 1/s, how quickly it swings round behind
+  float lookAhead = 4.0f;                         // m ahead of the target at full speed
+  float pullBack = 4.0f;                          // m further back at full speed
+  float rise = 1.5f;                              // m higher at full speed
+  float fullSpeedKmh = 100.0f;                    // the speed of "full speed" above
+  float clearance = 0.4f;                         // m kept from what it would clip
 
   CameraMode getMode() const { return mode; }
   void setMode(CameraMode m);
@@ -38,5 +47,11 @@ class PlayerCamera : public Behaviour {
 
  private:
   Transform* followed() const;
-  void place(float blend);
+  void place(float blend, float dt);
+  // Where the view may stand on the line from `aim` towards `want`, short of any solid in between.
+  Vector3 unblocked(const Transform& followed, Vector3 aim, Vector3 want) const;
+  float yaw_ = 0;        // heading it sits behind, degrees
+  bool hasYaw_ = false, hasFree_ = false;
+  Vector3 free_;         // smoothed place with nothing in the way
+  float pulledIn_ = 1e9f;  // m from the aim point it came in to, eased back out
 };

@@ -260,6 +260,54 @@ TEST_F(TruckTest, TuningSetThroughTheRegistryReachesTheLiveBody) {
   EXPECT_EQ(truck->wheelsOnGround(), 4);
 }
 
+TEST_F(TruckTest, ChaseCameraPullsBackWithSpeedLooksAheadAndSwingsRoundSmoothly) {
+  GameObject* camObj = object("DriveCam", {0, 0, 0});
+  auto* cam = camObj->AddComponent<PlayerCamera>();
+  show(camObj);
+  auto behind = [&] { return truckObject->transform().position().z - camObj->transform().position().z; };
+  auto above = [&] { return camObj->transform().position().y - truckObject->transform().position().y; };
+  EXPECT_NEAR(behind(), cam->distance, 0.01f);
+  // At speed: further back, higher, and aiming ahead of the truck.
+  truck->topSpeedKmh = 130;
+  rb->setVelocity({0, 0, 100 / 3.6f});
+  VehicleControls::setInput(1, 0, 0);
+  steps(150);
+  EXPECT_GT(behind(), cam->distance + cam->pullBack * 0.8f);
+  EXPECT_GT(above(), cam->height + cam->rise * 0.7f);
+  Vector3 view = camObj->transform().forward();
+  Vector3 toTruck = (truckObject->transform().position() + Vector3::up() * cam->lookHeight -
+                     camObj->transform().position()).normalized();
+  EXPECT_GT(view.z, toTruck.z * 0.99f);
+  EXPECT_GT(view.y, toTruck.y) << "looks past the truck, along the road";
+  // The truck turned round at once: the camera follows it round over a second or two.
+  VehicleControls::setInput(0, 0, 1);
+  steps(300);
+  truckObject->transform().setRotation(Quaternion::Euler(0, 90, 0));
+  steps(1);
+  Vector3 fromTruck = camObj->transform().position() - truckObject->transform().position();
+  EXPECT_LT(fromTruck.z, -cam->distance * 0.8f) << "not snapped round";
+  steps(150);
+  fromTruck = camObj->transform().position() - truckObject->transform().position();
+  EXPECT_LT(fromTruck.x, -cam->distance * 0.9f) << "behind the truck's new heading";
+}
+
+TEST_F(TruckTest, ChaseCameraComesInRatherThanEndBehindAWall) {
+  GameObject* wall = object("Wall", {0, 3, -6});
+  box(wall, {20, 6, 0.5f});
+  show(wall);
+  GameObject* camObj = object("DriveCam", {0, 0, 0});
+  auto* cam = camObj->AddComponent<PlayerCamera>();
+  show(camObj);
+  steps(5);
+  float z = camObj->transform().position().z;
+  EXPECT_GT(z, -6 + 0.25f) << "on the truck's side of the wall";
+  EXPECT_LT(z, truckObject->transform().position().z) << "still behind the truck";
+  wall->SetActive(false);
+  steps(200);
+  EXPECT_NEAR(truckObject->transform().position().z - camObj->transform().position().z, cam->distance, 0.05f)
+      << "back out once the way is clear";
+}
+
 TEST(VehicleControlsTest, ControlTypeAndInputAreProcessWideAndReset) {
   Log::get().setEcho(false);
   VehicleControls::setControlType(ControlType::Gyro);
