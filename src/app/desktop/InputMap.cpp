@@ -184,7 +184,21 @@ bool InputMap::pointerOnControls(float x, float y, int width, int height) const 
   return false;
 }
 
+void InputMap::rumbleOnImpacts() {
+  TruckController* truck = VehicleControls::activeTruck();
+  int impacts = truck ? truck->impacts() : 0;
+  if (impacts > impactsFelt_ && truck) {
+    // Harder knocks shake longer and stronger, where the pad can rumble at all.
+    float strength = std::clamp(truck->lastImpact() / 8.0f, 0.25f, 1.0f);
+    auto low = static_cast<Uint16>(0xFFFF * strength), high = static_cast<Uint16>(0x9FFF * strength);
+    for (void* p : pads_)
+      if (p) SDL_GameControllerRumble(static_cast<SDL_GameController*>(p), low, high, static_cast<Uint32>(120 + 250 * strength));
+  }
+  impactsFelt_ = impacts;
+}
+
 void InputMap::apply(int width, int height, float cameraYaw, float dt) {
+  rumbleOnImpacts();
   float throttle = (keys_[kW] ? 1.0f : 0.0f) - (keys_[kS] ? 1.0f : 0.0f) + padThrottle_ - padReverse_;
   float digital = (keys_[kD] ? 1.0f : 0.0f) - (keys_[kA] ? 1.0f : 0.0f);
   float analogue = padSteer_;

@@ -38,6 +38,8 @@ class InputMap {
   std::array<bool, 8> keys_{};  // W A S D Space
   float padThrottle_ = 0, padReverse_ = 0, padSteer_ = 0;
   float tilt_ = 0, digitalSteer_ = 0;
+  int impactsFelt_ = 0;  // the driven truck's knocks already passed to the gamepads
+  void rumbleOnImpacts();
   bool padBrake_ = false;
   bool pointerDown_ = false;
   float px_ = 0, py_ = 0;

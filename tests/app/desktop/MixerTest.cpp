@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/serialize/SceneLoader.h"
 
@@ -62,6 +63,48 @@ TEST(MixerTest, SourcesAtTheirVolumeAndMadeUpSoundsForEmptyClips) {
   horn->volume = 0;
   EXPECT_EQ(loudness(), 0.0f);
   Engine::reset();
+}
+
+// A steady tone at a fixed level.
+class Tone : public SoundSource {
+ public:
+  explicit Tone(float level) : level_(level) {}
+  void addSamples(float* out, size_t n, int) override {
+    for (size_t i = 0; i < n; ++i) out[i] += (i % 2 ? level_ : -level_);
+  }
+
+ private:
+  float level_;
+};
+
+TEST(MixerTest, RegisteredSoundSourcesPlayAtTheSoundVolumeUntilTheyLeave) {
+  Engine::reset();
+  Mixer mixer;
+  std::vector<float> out;
+  auto mixed = [&] {
+    mixer.render(1.0 / 60, out);
+    return peak(out);
+  };
+  Tone low(0.1f), high(0.2f);
+  EXPECT_EQ(mixed(), 0.0f);
+  SoundSource::add(low);
+  SoundSource::add(low);  // once only
+  EXPECT_NEAR(mixed(), 0.1f, 1e-6f);
+  SoundSource::add(high);
+  EXPECT_NEAR(mixed(), 0.3f, 1e-6f) << "sources add up";
+  mixer.setSoundVolume(0.5f);
+  EXPECT_NEAR(mixed(), 0.15f, 1e-6f);
+  SoundSource::remove(high);
+  EXPECT_NEAR(mixed(), 0.05f, 1e-6f);
+  {
+    Tone brief(0.4f);
+    SoundSource::add(brief);
+    EXPECT_NEAR(mixed(), 0.25f, 1e-6f);
+  }
+  EXPECT_NEAR(mixed(), 0.05f, 1e-6f) << "a destroyed source leaves by itself";
+  mixer.setSoundVolume(0);
+  EXPECT_EQ(mixed(), 0.0f);
+  SoundSource::remove(low);
 }
 
 }  // namespace
