@@ -1,96 +1,163 @@
 #include "platform/render/DrawList.h"
 
-#include <string>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Light.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/render/DrawScenery.h"
+#include "platform/render/Marker.h"
+#include "platform/render/Materials.h"
 #include "platform/vehicle/TruckController.h"
-#include "platform/vehicle/WalkingController.h"
 
 namespace {
 
-bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-// A stable, muted colour for a name (trucks, buildings).
-Color hashed(const std::string& s, float base) {
-  uint32_t h = 2166136261u;
-  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  auto ch = [&](int shift) { return base + (1 - base) * static_cast<float>((h >> shift) & 255) / 255.0f * 0.6f; };
-  return {ch(0), ch(8), ch(16), 1};
-}
+const Color kPlainColor{0.55f, 0.55f, 0.52f, 1};  // solid colliders nobody gave a look
 
 struct Walker {
   DrawList& out;
+  int bestDepth = 0;
+  bool sunFound = false;
 
-  void add(PrimitiveMesh mesh, const Mat4& world, Vector3 center, Vector3 size, Quaternion local, Color c) {
-    DrawItem it{mesh, world * Mat4::trs(center, local, size), c};
-    (c.a < 0.99f ? out.translucent : out.opaque).push_back(it);
+  DrawItem& push(PrimitiveMesh mesh, const Mat4& world, Vector3 center, Vector3 size, Quaternion local) {
+    DrawItem& it = out.items.emplace_back();
+    it.primitive = mesh;
+    it.world = world * Mat4::trs(center, local, size);
+    return it;
   }
 
-  void colliders(GameObject& go, const Mat4& world, bool& drewSomething) {
-    const std::string& name = go.name();
-    for (auto* col : go.GetComponents<Collider>()) {
-      Color role = roleColor(name, go.tag(), col->isTrigger);
-      bool trigger = col->isTrigger;
-      if (trigger && role.a == 0) continue;  // helper triggers stay invisible
-      ColliderShape sh = col->shape();
-      Color c = role.a > 0 ? role : hashed(name, 0.45f);
-      switch (sh.kind) {
-        case ColliderShape::Kind::Box:
-          add(PrimitiveMesh::Box, world, col->center, sh.halfExtents * 2.0f, {}, c);
-          break;
-        case ColliderShape::Kind::Sphere:
-          add(PrimitiveMesh::Sphere, world, col->center, Vector3::one() * (sh.radius * 2), {}, c);
-          break;
-        case ColliderShape::Kind::Capsule: {
-          Quaternion q = sh.axis == 0 ? Quaternion::AngleAxis(90, {0, 0, 1})
-                         : sh.axis == 2 ? Quaternion::AngleAxis(90, {1, 0, 0}) : Quaternion{};
-          if (go.GetComponent<WalkingController>() || role.a == 0) c = {0.2f, 0.35f, 0.8f, 1};
-          add(PrimitiveMesh::Cylinder, world, col->center, {sh.radius * 2, sh.height, sh.radius * 2}, q, c);
-          break;
-        }
-        case ColliderShape::Kind::Plane:
-          add(PrimitiveMesh::Plane, world, col->center, {6000, 1, 6000}, {}, role.a > 0 ? role : Color{0.3f, 0.45f, 0.25f, 1});
-          break;
+  // Colour, texture and emission of a renderer: from its material when it names one.
+  static void paint(DrawItem& it, const MeshRenderer& mr) {
+    it.color = mr.color;
+    it.emissive = mr.emissive;
+    it.castShadows = mr.castShadows;
+    if (!mr.material.empty()) {
+      it.material = MaterialLibrary::get().indexOf(mr.material);
+      if (const MaterialDef* m = MaterialLibrary::get().at(it.material)) {
+        it.color = m->color;
+        if (mr.emissive.r + mr.emissive.g + mr.emissive.b <= 0) it.emissive = m->emissive;
       }
-      drewSomething = true;
+    }
+    it.translucent = it.color.a < 0.99f;
+  }
+
+  // One item per collider shape of the object, in the renderer's colours or a plain one.
+  void colliders(GameObject& go, const Mat4& world, const MeshRenderer* mr) {
+    for (auto& c : go.components()) {
+      auto* col = dynamic_cast<Collider*>(c.get());
+      if (!col || c->isDestroyed() || (!mr && col->isTrigger)) continue;
+      ColliderShape sh = col->shape();
+      Vector3 size = sh.halfExtents * 2.0f;
+      Quaternion q;
+      PrimitiveMesh kind = PrimitiveMesh::Box;
+      switch (sh.kind) {
+        case ColliderShape::Kind::Box: break;
+        case ColliderShape::Kind::Sphere: kind = PrimitiveMesh::Sphere; size = Vector3::one() * (sh.radius * 2); break;
+        case ColliderShape::Kind::Capsule:
+          kind = PrimitiveMesh::Cylinder;
+          size = {sh.radius * 2, sh.height, sh.radius * 2};
+          if (sh.axis != 1) q = Quaternion::AngleAxis(90, sh.axis == 0 ? Vector3{0, 0, 1} : Vector3{1, 0, 0});
+          break;
+        case ColliderShape::Kind::Plane: kind = PrimitiveMesh::Plane; size = {6000, 1, 6000}; break;
+      }
+      DrawItem& it = push(kind, world, col->center, size, q);
+      if (mr) paint(it, *mr);
+      else it.color = kPlainColor;
+      it.uvSize = kind == PrimitiveMesh::Box || kind == PrimitiveMesh::Plane ? Vector2{size.x, size.z} : Vector2{1, 1};
+      if (it.material >= 0 && MaterialLibrary::get().at(it.material)->stretchU) it.uvSize.x = 1;
     }
   }
 
-  void truck(TruckController& t, const Mat4& world) {
-    add(PrimitiveMesh::Box, world, {0, 2.6f, 2.6f}, {2.4f, 1.6f, 2.0f}, {}, {0.85f, 0.87f, 0.9f, 1});
-    Quaternion axle = Quaternion::AngleAxis(90, {0, 0, 1});
-    float d = t.wheelRadius * 2;
-    Vector3 at[4] = {{-t.halfTrack, t.wheelHeight, t.frontAxle}, {t.halfTrack, t.wheelHeight, t.frontAxle},
-                     {-t.halfTrack, t.wheelHeight, t.rearAxle}, {t.halfTrack, t.wheelHeight, t.rearAxle}};
-    for (int i = 0; i < 4; ++i) {
-      Vector3 p = at[i];
-      if (i < static_cast<int>(t.wheelModels.size()) && t.wheelModels[i]) p = t.wheelModels[i]->localPosition();
-      add(PrimitiveMesh::Cylinder, world, p, {d, 0.45f, d}, axle, {0.08f, 0.08f, 0.09f, 1});
+  void renderer(GameObject& go, const Mat4& world, const MeshRenderer& mr) {
+    if (mr.mesh == PrimitiveMesh::Collider && !mr.meshData && mr.model.empty()) return colliders(go, world, &mr);
+    DrawItem& it = push(mr.mesh, world, mr.center, mr.size, {});
+    paint(it, mr);
+    if (mr.meshData) {
+      it.kind = MeshKind::Data;
+      it.data = &mr.meshData;
+      it.world = world * Mat4::trs(mr.center, {}, Vector3::one());
+    } else if (!mr.model.empty()) {
+      it.kind = MeshKind::Model;
+      it.model = &mr.model;
+    } else if (mr.mesh == PrimitiveMesh::Box || mr.mesh == PrimitiveMesh::Plane) {
+      it.uvSize = {mr.size.x, mr.size.z};
     }
   }
 
-  // A light on a vehicle (the headlights): two lamps and a faint beam ahead, as bright as the light.
-  void lamp(const Mat4& world, const Light& l) {
-    float k = std::min(1.0f, l.intensity);
-    Color glow{1, 0.95f, 0.7f, 1};
-    for (float x : {-0.8f, 0.8f}) add(PrimitiveMesh::Sphere, world, {x, 0, 0}, {0.35f, 0.3f, 0.12f}, {}, glow);
-    add(PrimitiveMesh::Box, world, {0, -0.4f, 9}, {2.6f, 1.4f, 18}, {}, {1, 0.95f, 0.6f, 0.12f * k});
+  // A ring on the ground under the zone and an arrow bobbing over it.
+  void zone(GameObject& go, const ZoneMarker& z, Vector3 scale) {
+    if (!z.visible) return;
+    Vector2 size = z.size;
+    float floorY = 0;
+    if (auto* box = go.GetComponent<BoxCollider>()) {
+      ColliderShape sh = box->shape();
+      if (size.x <= 0 || size.y <= 0) size = {sh.halfExtents.x * 2 * scale.x, sh.halfExtents.z * 2 * scale.z};
+      floorY = (box->center.y - sh.halfExtents.y) * scale.y;
+    }
+    Transform& tr = go.transform();
+    Quaternion yaw = Quaternion::Euler(0, tr.rotation().eulerAngles().y, 0);
+    Vector3 base = tr.position() + Vector3{0, floorY + 0.06f, 0};
+    Mat4 ground = Mat4::trs(base, yaw, Vector3::one());
+    DrawItem& ring = push(PrimitiveMesh::Plane, ground, {}, {size.x, 1, size.y}, {});
+    ring.color = {z.color.r, z.color.g, z.color.b, 0.38f};
+    ring.emissive = {z.color.r * 0.5f, z.color.g * 0.5f, z.color.b * 0.5f, 1};
+    ring.translucent = true;
+    ring.castShadows = false;
+    if (!z.arrow) return;
+    float bob = 0.4f * std::sin(out.time * 2.5f);
+    Quaternion spin = Quaternion::Euler(0, out.time * 60.0f, 0);
+    Mat4 at = Mat4::trs(base + Vector3{0, 4.5f + bob, 0}, spin, Vector3::one());
+    for (int i = 0; i < 2; ++i) {  // a shaft and a head pointing down at the goal
+      DrawItem& a = i == 0 ? push(PrimitiveMesh::Box, at, {0, 0.9f, 0}, {0.5f, 1.6f, 0.5f}, {})
+                           : push(PrimitiveMesh::Cylinder, at, {0, -0.1f, 0}, {1.5f, 0.6f, 1.5f}, {});
+      a.color = z.color;
+      a.emissive = {z.color.r * 0.8f, z.color.g * 0.8f, z.color.b * 0.8f, 1};
+      a.castShadows = false;
+    }
   }
 
-  // Objects the scenes name but give no shape.
-  void named(GameObject& go, const Mat4& world) {
-    const std::string& n = go.name();
-    if (n == "Cargo") add(PrimitiveMesh::Box, world, {0, 0.6f, 0}, {2.2f, 1.2f, 3.6f}, {}, {0.6f, 0.42f, 0.22f, 1});
-    else if (starts(n, "Worker") || n == "DeliveryMan" || n == "Truckman" || starts(n, "man") || starts(n, "Man")) {
-      add(PrimitiveMesh::Cylinder, world, {0, 0.8f, 0}, {0.7f, 1.6f, 0.7f}, {}, {0.9f, 0.55f, 0.15f, 1});
-      add(PrimitiveMesh::Sphere, world, {0, 1.8f, 0}, {0.45f, 0.45f, 0.45f}, {}, {0.95f, 0.8f, 0.65f, 1});
-    } else if (n == "Hills") {
-      add(PrimitiveMesh::Sphere, world, {0, -40, 0}, {1800, 220, 500}, {}, {0.28f, 0.42f, 0.24f, 1});
+  void lamp(GameObject& go, const Mat4& world, const Lamp& l) {
+    bool on = true;
+    const TruckController* truck = nullptr;
+    for (Transform* p = go.transform().parent(); p && !truck; p = p->parent())
+      truck = p->gameObject().GetComponent<TruckController>();
+    bool blink = std::fmod(out.time, 0.8f) < 0.45f;
+    switch (l.role) {
+      case LampRole::Always: break;
+      case LampRole::Brake: on = truck && truck->appliedInput().brake > 0.05f; break;
+      case LampRole::Reverse: on = truck && truck->speedKmh() < -0.5f; break;
+      case LampRole::IndicatorLeft:
+      case LampRole::IndicatorRight: on = blink && l.dashboardArrow && !l.dashboardArrow->activeInHierarchy(); break;
+      case LampRole::Headlight: break;
+    }
+    float k = on ? 1.0f : 0.08f;
+    if (l.role == LampRole::Headlight) {
+      const Light* beam = go.parent() ? go.parent()->GetComponent<Light>() : nullptr;
+      k = beam && beam->enabled ? std::clamp(beam->intensity, 0.08f, 1.5f) : 0.08f;
+    }
+    DrawItem& it = push(PrimitiveMesh::Box, world, {}, l.size, {});
+    it.color = {l.color.r * 0.4f, l.color.g * 0.4f, l.color.b * 0.4f, 1};
+    it.emissive = {l.color.r * k * 1.6f, l.color.g * k * 1.6f, l.color.b * k * 1.6f, 1};
+    it.castShadows = false;
+  }
+
+  void light(GameObject& go, const Light& l) {
+    Transform& tr = go.transform();
+    if (!go.parent()) {  // a root light is the sun
+      if (sunFound) return;
+      sunFound = true;
+      out.sunDirection = tr.forward();
+      out.sunIntensity = l.intensity;
+      out.sunColor = l.color;
+    } else if (l.intensity > 0 && out.spots.size() < 8) {
+      // A mounted light shines ahead and a little down, as headlights are aimed.
+      SpotLight& s = out.spots.emplace_back();
+      s.position = tr.position();
+      s.direction = (tr.forward() - tr.up() * 0.09f).normalized();
+      s.color = l.color;
+      s.intensity = l.intensity;
     }
   }
 
@@ -100,87 +167,72 @@ struct Walker {
     Vector3 ls = tr.localScale();
     Vector3 scale{parentScale.x * ls.x, parentScale.y * ls.y, parentScale.z * ls.z};
     Mat4 world = Mat4::trs(tr.position(), tr.rotation(), scale);
+    const MeshRenderer* mr = nullptr;
+    const Spin* spin = nullptr;
+    bool anyCollider = false, anyLook = false;
     for (auto& c : go.components()) {
-      if (c->isDestroyed()) continue;
-      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled) {
+      Component* comp = c.get();
+      if (comp->isDestroyed()) continue;
+      if (auto* cam = dynamic_cast<Camera*>(comp); cam && cam->enabled) {
         if (!out.view.hasCamera || cam->depth >= bestDepth) {
           bestDepth = cam->depth;
           out.view = {true, tr.position(), tr.rotation(), cam->fieldOfView, cam->nearClip, cam->farClip};
         }
-      } else if (auto* l = dynamic_cast<Light*>(c.get()); l && l->enabled) {
-        if (!go.parent() && !sunFound) {
-          sunFound = true;
-          out.sunDirection = tr.forward();
-          out.sunIntensity = l->intensity;
-          out.sunColor = l->color;
-        } else if (go.parent() && l->intensity > 0) {
-          lamp(world, *l);
-        }
+      } else if (auto* l = dynamic_cast<Light*>(comp); l && l->enabled) {
+        light(go, *l);
+      } else if (auto* m = dynamic_cast<MeshRenderer*>(comp)) {
+        if (!mr) mr = m;
+      } else if (auto* sp = dynamic_cast<Spin*>(comp)) {
+        spin = sp;
+      } else if (auto* z = dynamic_cast<ZoneMarker*>(comp)) {
+        zone(go, *z, scale);
+        anyLook = true;
+      } else if (auto* lp = dynamic_cast<Lamp*>(comp)) {
+        lamp(go, world, *lp);
+      } else if (auto* f = dynamic_cast<Figure*>(comp)) {
+        addFigure(out, *f, tr);
+        anyLook = true;
+      } else if (auto* sc = dynamic_cast<Scatter*>(comp)) {
+        addScatter(out, *sc, world);
+      } else if (dynamic_cast<Collider*>(comp)) {
+        anyCollider = true;
       }
     }
-    bool drew = false;
-    if (auto* mr = go.GetComponent<MeshRenderer>()) {
-      if (mr->enabled) add(mr->mesh, world, mr->center, mr->size, {}, mr->color);
-      drew = true;
-    } else if (auto* t = go.GetComponent<TruckController>()) {
-      truck(*t, world);
+    if (mr) {
+      if (mr->enabled) renderer(go, spin ? spun(world, *spin, out.time) : world, *mr);
+    } else if (anyCollider && !anyLook) {
+      colliders(go, world, nullptr);
     }
-    if (!drew) colliders(go, world, drew);
-    if (!drew) named(go, world);
     for (auto& ch : go.children()) visit(*ch, scale);
   }
-  int bestDepth = 0;
-  bool sunFound = false;
 };
 
 }  // namespace
 
-Color roleColor(const std::string& name, const std::string& tag, bool trigger) {
-  auto is = [&](const char* p) { return has(name, p) || has(tag, p); };
-  if (is("Water") || is("Lake") || is("River")) return {0.1f, 0.35f, 0.7f, 0.75f};
-  if (is("Faieldcube") || is("Fail") || is("Fence")) return {0.9f, 0.15f, 0.12f, trigger ? 0.45f : 1.0f};
-  if (is("LevelComplete") || is("complte") || is("Finish")) return {0.15f, 0.45f, 1.0f, 0.45f};
-  if (is("startgoods") || is("LoadingPoint") || is("PickUp")) return {0.15f, 0.85f, 0.25f, 0.45f};
-  if (trigger) return {0, 0, 0, 0};
-  if (is("Road") || is("Track") || is("Street")) return {0.22f, 0.22f, 0.24f, 1};
-  if (is("Ground") || is("Terrain") || is("Field") || is("Grass")) return {0.32f, 0.5f, 0.26f, 1};
-  if (is("Ramp") || is("Deck") || is("Bridge")) return {0.55f, 0.4f, 0.25f, 1};
-  return {0, 0, 0, 0};
+float DrawList::daylight() const {
+  float top = (skyTop.r + skyTop.g + skyTop.b) / 3;
+  return std::clamp((top - 0.08f) / 0.5f, 0.0f, 1.0f);
 }
-
-namespace {
-
-// True when p lies inside the unit box or sphere of a TRS matrix (with a margin for the near plane).
-bool contains(const DrawItem& it, Vector3 p, float margin) {
-  if (it.mesh == PrimitiveMesh::Plane) return false;
-  Vector3 d{p.x - it.model.m[12], p.y - it.model.m[13], p.z - it.model.m[14]};
-  float r2 = 0;
-  for (int i = 0; i < 3; ++i) {
-    Vector3 axis{it.model.m[i * 4], it.model.m[i * 4 + 1], it.model.m[i * 4 + 2]};
-    float len = axis.magnitude();
-    if (len < 1e-6f) return false;
-    float local = Vector3::Dot(axis, d) / (len * len), half = 0.5f + margin / len;
-    if (it.mesh == PrimitiveMesh::Box && std::fabs(local) > half) return false;
-    r2 += local * local / (half * half) * 0.25f;
-  }
-  return it.mesh == PrimitiveMesh::Box || r2 <= 0.25f;
-}
-
-}  // namespace
 
 void DrawList::gather() {
-  *this = DrawList{};
+  items.clear();
+  spots.clear();
+  view = ViewSetup{};
+  sunDirection = {0.3f, -0.8f, 0.5f};
+  sunIntensity = 1.0f;
+  sunColor = {1, 0.96f, 0.9f, 1};
+  skyTop = {0.3f, 0.45f, 0.7f, 1};
+  skyHorizon = {0.75f, 0.8f, 0.88f, 1};
+  time = static_cast<float>(Engine::get().time());
   if (Material* sky = RenderSettings::skybox()) {
     skyTop = sky->color;
     skyHorizon = sky->horizon;
   }
   Walker w{*this};
-  for (GameObject* root : Engine::get().allRoots())
+  Engine& e = Engine::get();
+  if (Scene* s = e.activeScene())
+    for (auto& root : s->roots)
+      if (root) w.visit(*root, Vector3::one());
+  for (auto& root : e.persistentScene().roots)
     if (root) w.visit(*root, Vector3::one());
-  // A camera inside a shape (the cab view inside the truck's body) sees past it.
-  if (view.hasCamera) {
-    auto inside = [&](const DrawItem& it) { return contains(it, view.position, view.nearClip); };
-    std::erase_if(opaque, inside);
-    std::erase_if(translucent, inside);
-  }
 }

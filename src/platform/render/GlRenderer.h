@@ -1,12 +1,14 @@
 #pragma once
-// Draws the live scene in 3D into the current OpenGL 3.3 core context: the sky from the
-// scene's sky material, then every object active in the hierarchy from its MeshRenderer,
-// or, without one, from its colliders (ground, roads, trucks, the walking driver and the
-// zones in colours a player can tell apart), seen from the active camera.
+// Draws the live scene in 3D into the current OpenGL 3.3 core (or WebGL 2) context: the
+// sun's shadow map, the lit meshes of every object active in the hierarchy, the sky, then
+// zones and water see-through, with anti-aliasing, from the active camera.
 #include <memory>
 #include <string>
 
 struct ViewSetup;
+
+// How much the renderer spends: the settings screen may lower it (store key "GraphicsQuality").
+enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
 
 class GlRenderer {
  public:
@@ -14,11 +16,16 @@ class GlRenderer {
   ~GlRenderer();
   // Compiles the shaders and builds the meshes; "" or what failed.
   std::string init();
-  // Draws a frame of width x height pixels into the bound framebuffer.
+  // Gathers the scene and draws a frame of width x height pixels into the bound framebuffer.
   void draw(int width, int height);
+  // Draws the scene gathered by the last draw() from another camera into a rectangle of the
+  // bound framebuffer (a rear-view mirror): no shadow pass of its own, no anti-aliasing.
+  void drawView(const ViewSetup& view, int x, int y, int width, int height);
   int lastDrawCalls() const;
   // The view of the last frame (nullptr before the first or without a camera).
   const ViewSetup* lastView() const;
+  // Fixes the quality instead of reading it from the store each frame (benchmarks).
+  void setQuality(RenderQuality q);
 
  private:
   struct Impl;

@@ -55,4 +55,35 @@ struct Mat4 {
     }
     return r;
   }
+  static Mat4 ortho(float l, float r, float b, float t, float n, float f) {
+    Mat4 o;
+    o.at(0, 0) = 2 / (r - l);
+    o.at(1, 1) = 2 / (t - b);
+    o.at(2, 2) = -2 / (f - n);
+    o.at(0, 3) = -(r + l) / (r - l);
+    o.at(1, 3) = -(t + b) / (t - b);
+    o.at(2, 3) = -(f + n) / (f - n);
+    return o;
+  }
+};
+
+// The six planes of a view-projection's clip volume, for sphere tests (culling).
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Mat4& vp) {
+    for (int i = 0; i < 6; ++i) {
+      int row = i / 2;
+      float sign = i % 2 ? -1.0f : 1.0f;
+      float len = 0;
+      for (int c = 0; c < 4; ++c) planes[i][c] = vp.at(3, c) + sign * vp.at(row, c);
+      len = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] + planes[i][2] * planes[i][2]);
+      if (len > 0)
+        for (float& v : planes[i]) v /= len;
+    }
+  }
+  bool sees(Vector3 c, float radius) const {
+    for (const auto& p : planes)
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+    return true;
+  }
 };

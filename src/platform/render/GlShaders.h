@@ -1,0 +1,26 @@
+#pragma once
+// The renderer's shader programs. One source serves desktop OpenGL 3.3 core and WebGL 2
+// (GLSL ES 3.00): glslSource() puts the version line and precision qualifiers in front of
+// every stage, and the bodies keep to what both languages have.
+#include <string>
+
+#include "platform/render/GlApi.h"
+
+// The version line and precision qualifiers for this build, then `body`.
+std::string glslSource(const char* body);
+
+// Compiles and links a program from two stage bodies; "" or what failed.
+std::string buildProgram(GLuint& prog, const char* vertexBody, const char* fragmentBody);
+
+// Lit meshes: instanced world matrices, colours and emission; sun with shadow map,
+// hemisphere sky light, spot lights, texture, fog, gamma.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Depth only, from the sun.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// The sky behind everything: gradient, sun disc by day, stars by night.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
+constexpr int kMaxSpots = 8;
