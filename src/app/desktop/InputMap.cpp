@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/record/Record.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Widgets.h"
@@ -92,7 +93,10 @@ bool inside(float x, float y, ImVec2 a, ImVec2 b) { return x >= a.x && x < b.x &
 // level runs (not paused).
 void recoverTruck() {
   if (Engine::get().timeScale() <= 0.01f) return;
-  if (TruckController* t = VehicleControls::activeTruck()) t->Recover();
+  if (TruckController* t = VehicleControls::activeTruck()) {
+    record::call(*t, "Recover");
+    t->Recover();
+  }
 }
 
 bool controlsShown() {

@@ -365,7 +365,7 @@ bool GameWindow::handle(const SDL_Event& e) {
       }
       if (e.key.keysym.scancode == SDL_SCANCODE_V && !e.key.repeat) {  // cab view and back
         if (PlayerCamera* cam = PlayerCamera::active()) {
-          record::call("PlayerCamera.SwitchMode");
+          record::call(*cam, "SwitchMode");
           cam->SwitchMode();
         }
         return true;

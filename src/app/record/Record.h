@@ -6,6 +6,7 @@
 #include <string>
 
 class Button;
+class Component;
 class Slider;
 
 namespace record {
@@ -13,8 +14,9 @@ void press(const Button& button);
 void slide(const Slider& slider, float value);
 void focus(bool focused);
 void pause(bool paused);
-// An operation the window calls on a script: "PlayerCamera.SwitchMode".
-void call(const std::string& classAndMethod);
+// An operation the window calls on a script (just before): record::call(*camera, "SwitchMode").
+// It replays as "call Class.Method", which finds the class's single live instance.
+void call(const Component& on, const std::string& method);
 void closeAd();
 void answerConsent(bool accepted);
 // The last thing the recorder said (F9: where it saved), for a notice on screen; empty

@@ -11,6 +11,7 @@
 #include "app/record/Naming.h"
 #include "app/record/Record.h"
 #include "app/scenario/Lexer.h"
+#include "app/scenario/Selector.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
@@ -315,7 +316,15 @@ void press(const Button& b) {
 void slide(const Slider& s, float value) { noteObject(s.gameObjectPtr(), "slide", " " + exactNumber(value)); }
 void focus(bool f) { noteLine(f ? "focus true" : "focus false"); }
 void pause(bool p) { noteLine(p ? "pause true" : "pause false"); }
-void call(const std::string& classAndMethod) { noteLine("call " + classAndMethod); }
+void call(const Component& on, const std::string& method) {
+  const TypeInfo* type = Registry::get().typeOf(on);
+  Component* found = nullptr;
+  if (type && scn::findInstance(*type, nullptr, found).empty() && found == &on)
+    return noteLine("call " + type->name + "." + method);
+  std::string name = type ? type->name : "a component";
+  noteLine("# " + name + "." + method + " on " + (on.gameObjectPtr() ? on.gameObject().path() : "?") +
+           ": no call can name that instance");
+}
 void closeAd() { noteLine("ads close"); }
 void answerConsent(bool accepted) { noteLine(accepted ? "consent answer accept" : "consent answer decline"); }
 

@@ -26,7 +26,11 @@ namespace {
 // A script that holds an object, as the game's managers hold their panels.
 class Holder : public Behaviour {
  public:
-  static void Register(TypeBuilder<Holder>& t) { t.field("held", &Holder::held); }
+  static void Register(TypeBuilder<Holder>& t) {
+    t.field("held", &Holder::held);
+    t.method("Poke", &Holder::Poke);
+  }
+  void Poke() {}
   Ref<GameObject> held;
 };
 const TypeRegistration<Holder> reg("RecorderTestHolder");
@@ -175,6 +179,19 @@ TEST_F(SessionRecorderTest, PressesNameTheObjectSoThatItIsFoundAgain) {
   record::press(*GameObject::Find("/Canvas/Go")->GetComponent<Button>());  // not pressable: not recorded
   std::vector<std::string> want = {"press /Canvas/Go", "press /Canvas/Row/Item", "press RecorderTestHolder.held",
                                    "press /Canvas/Row/2"};
+  EXPECT_EQ(body(r), want);
+}
+
+TEST_F(SessionRecorderTest, CallsNameTheClassOnlyWhileItsInstanceIsTheOneACallFinds) {
+  SessionRecorder r(dir_.string());
+  r.start(0, 1);
+  ASSERT_EQ(Engine::get().loadSceneNow(0), "");
+  GameObject* keeper = GameObject::Find("/Keeper");
+  record::call(*keeper->GetComponent<Holder>(), "Poke");
+  GameObject* second = GameObject::Instantiate(*keeper);
+  record::call(*second->GetComponent<Holder>(), "Poke");  // two live ones now: a call finds neither
+  std::vector<std::string> want = {"call RecorderTestHolder.Poke",
+                                   "# RecorderTestHolder.Poke on /Keeper: no call can name that instance"};
   EXPECT_EQ(body(r), want);
 }
 
