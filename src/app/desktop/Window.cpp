@@ -17,6 +17,7 @@
 #include "app/desktop/AdsOverlay.h"
 #include "app/desktop/SaveNotice.h"
 #include "app/desktop/InputMap.h"
+#include "app/desktop/RecordNotice.h"
 #include "app/desktop/UiPictures.h"
 #include "app/desktop/WidgetPainter.h"
 #include "app/record/Record.h"
@@ -121,15 +122,6 @@ struct GameWindow::Impl {
     if (TruckController* t = VehicleControls::activeTruck())
       ImGui::Text("truck %s  %.0f km/h  %d wheels down", t->gameObject().name().c_str(), t->speedKmh(), t->wheelsOnGround());
     ImGui::End();
-  }
-  // A line along the bottom of the window (where F9 saved the recording).
-  void drawNotice(const std::string& text, int w, int h) {
-    ImDrawList& dl = *ImGui::GetForegroundDrawList();
-    float size = 20.0f * h / 720;
-    ImVec2 t = font->CalcTextSizeA(size, 1e9f, 0, text.c_str());
-    ImVec2 at{(w - t.x) / 2, h - t.y - 24.0f * h / 720};
-    dl.AddRectFilled({at.x - 12, at.y - 6}, {at.x + t.x + 12, at.y + t.y + 6}, IM_COL32(0, 0, 0, 170), 6);
-    dl.AddText(font, size, at, IM_COL32(255, 255, 255, 235), text.c_str());
   }
   std::vector<unsigned char> captured;  // RGBA, bottom row first
   int capturedW = 0, capturedH = 0;
@@ -253,7 +245,7 @@ void GameWindow::render() {
   m.input.drawControls(dl, *m.font, w, h);
   m.ads.draw(*ImGui::GetForegroundDrawList(), *m.font, w, h);
   drawSaveNotice(*ImGui::GetForegroundDrawList(), *m.font, w, h);
-  if (std::string n = record::notice(4.0); !n.empty()) m.drawNotice(n, w, h);
+  drawRecordNotice(*ImGui::GetForegroundDrawList(), *m.font, w, h);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
