@@ -15,13 +15,11 @@ namespace {
 constexpr float kWheelbase = 4.6f;       // m, front to rear axle of the trucks
 constexpr float kLateralAccel = 2.2f;    // m/s2 a careful driver allows in a bend
 constexpr float kBrakingAccel = 2.0f;    // m/s2 planned deceleration before a bend or the end
-constexpr float kSearchBack = 5.0f, kSearchAhead = 40.0f;  // m around the last known place
 
 struct State {
   bool engaged = false;
   float cruiseKmh = 0;
-  float along = -1;  // progress on the route; -1 until found
-  const Route* route = nullptr;
+  Route::Tracker tracker;
   std::weak_ptr<PhysicsWorld> world;
   int hook = -1;
 };
@@ -56,18 +54,16 @@ void onStep(float) {
   TruckController* truck = VehicleControls::activeTruck();
   Route* route = Route::live();
   if (!s.engaged || !truck || !route) return;
-  if (route != s.route) { s.route = route; s.along = -1; }
-  Autopilot::Command c = Autopilot::decide(*route, *truck, s.cruiseKmh, s.along);
+  float along = s.tracker.update(*route, truck->transform().position()).along;
+  Autopilot::Command c = Autopilot::decide(*route, *truck, s.cruiseKmh, along);
   VehicleControls::setInput(c.throttle, c.steer, c.brake);
 }
 }  // namespace
 
 Autopilot::Command Autopilot::decide(const Route& route, const TruckController& truck, float cruiseKmh,
-                                     float& along) {
+                                     float along) {
   const Transform& t = truck.transform();
   Vector3 pos = t.position();
-  Route::Place here = along < 0 ? route.locate(pos) : route.locate(pos, along - kSearchBack, along + kSearchAhead);
-  along = here.along;
   float total = route.length();
   float speed = std::fabs(truck.speedKmh()) / 3.6f;
   float remaining = total - along;
@@ -101,8 +97,7 @@ void Autopilot::engage(float cruiseKmh) {
   State& s = state();
   s.cruiseKmh = cruiseKmh;
   s.engaged = true;
-  s.along = -1;
-  s.route = nullptr;
+  s.tracker = {};
   auto world = PhysicsWorld::get();
   if (s.hook >= 0 && s.world.lock() == world) return;
   s.hook = world->addStepHook(onStep);

@@ -14,8 +14,6 @@ class Autopilot {
   static bool engaged();
 
   struct Command { float throttle = 0, steer = 0, brake = 0; };
-  // One control decision for a truck on a route (exposed for tests). `along` is the
-  // truck's progress on the route, kept between calls; it never runs backwards by more
-  // than a few metres, so a route that comes back near itself is followed leg by leg.
-  static Command decide(const Route& route, const TruckController& truck, float cruiseKmh, float& along);
+  // One control decision for a truck at `along` metres on a route.
+  static Command decide(const Route& route, const TruckController& truck, float cruiseKmh, float along);
 };

@@ -70,6 +70,17 @@ Route::Place Route::locate(Vector3 world, float from, float to) const {
   return best;
 }
 
+Route::Place Route::Tracker::update(const Route& r, Vector3 world) {
+  constexpr float kBack = 5.0f, kAhead = 40.0f;
+  if (&r != route) {
+    route = &r;
+    along = -1;
+  }
+  Place p = along < 0 ? r.locate(world) : r.locate(world, along - kBack, along + kAhead);
+  along = p.along;
+  return p;
+}
+
 Vector3 Route::pointAt(float along) const {
   auto w = worldPoints();
   if (w.empty()) return transform().position();

@@ -31,6 +31,14 @@ class Route : public Component {
   float length() const;
   std::vector<Vector3> worldPoints() const;
 
+  // Follows one mover's progress: each update searches only a little behind and ahead of
+  // the last place, so a route that comes back near itself is followed leg by leg.
+  struct Tracker {
+    float along = -1;  // -1: not placed yet (the first update searches the whole route)
+    const Route* route = nullptr;
+    Place update(const Route& r, Vector3 world);
+  };
+
   // The route of the level being played, or nullptr.
   static Route* live();
   void onWorldActiveChanged(bool active) override;

@@ -1,0 +1,157 @@
+#include "platform/route/Guidance.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Light.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Widgets.h"
+#include "platform/vehicle/TruckController.h"
+#include "platform/vehicle/VehicleControls.h"
+#include "platform/vehicle/WalkingController.h"
+
+namespace {
+float flatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float yawOf(Vector3 d) { return std::atan2(d.x, d.z) * Mathf::Rad2Deg; }
+float wrap360(float a) {
+  a = std::fmod(a, 360.0f);
+  return a < 0 ? a + 360.0f : a;
+}
+
+// The camera the player sees through: the highest depth among those active (the later
+// one on a tie), as the renderer chooses it.
+const Camera* viewingCamera() {
+  const Camera* best = nullptr;
+  auto visit = [&](auto& self, GameObject& go) -> void {
+    if (!go.activeInHierarchy()) return;
+    if (auto* cam = go.GetComponent<Camera>(); cam && cam->enabled && (!best || cam->depth >= best->depth))
+      best = cam;
+    for (auto& child : go.children()) self(self, *child);
+  };
+  for (GameObject* root : Engine::get().allRoots())
+    if (root) visit(visit, *root);
+  return best;
+}
+
+std::string gearName(const TruckController& truck) {
+  float kmh = truck.speedKmh();
+  if (kmh < -0.5f) return "R";
+  if (std::fabs(kmh) < 0.5f) return "N";
+  return "D";
+}
+}  // namespace
+
+ObjectiveStage* RouteGuide::currentStage() {
+  Route* route = Route::live();
+  if (!route) return nullptr;
+  ObjectiveStage* last = nullptr;
+  for (auto& child : route->gameObject().children()) {
+    auto* stage = child->GetComponent<ObjectiveStage>();
+    if (!stage || !stage->target) continue;
+    if (!stage->done) return stage;
+    last = stage;
+  }
+  return last;
+}
+
+GameObject* RouteGuide::subject(const ObjectiveStage* stage) {
+  if (stage && stage->walking)
+    if (WalkingController* w = WalkingController::active()) return w->gameObjectPtr();
+  if (TruckController* t = VehicleControls::activeTruck()) return t->gameObjectPtr();
+  return nullptr;
+}
+
+float RouteGuide::distanceToGo(const Route& route, const ObjectiveStage& stage, GameObject& who) {
+  Vector3 target = stage.target->transform().position();
+  Vector3 here = who.transform().position();
+  if (stage.walking) return flatDistance(here, target);
+  Route::Place goal = route.locate(target);
+  Route::Place now = tracker_.update(route, here);
+  // A target off the road, or a truck well off it: as the crow flies.
+  if (std::fabs(goal.offside) > route.width || std::fabs(now.offside) > 3 * route.width)
+    return flatDistance(here, target);
+  return std::max(0.0f, goal.along - now.along) + std::fabs(now.offside);
+}
+
+float RouteGuide::screenBearing(Vector3 target, const GameObject& who) {
+  const Camera* cam = viewingCamera();
+  const Transform& view = cam ? cam->transform() : who.transform();
+  Vector3 from = view.position();
+  Vector3 look = view.forward();
+  // Looking straight down (a map-like shot): the view's up is its heading.
+  if (std::hypot(look.x, look.z) < 0.05f) look = view.up();
+  return wrap360(yawOf(target - from) - yawOf(look));
+}
+
+void RouteGuide::Update() {
+  Route* route = Route::live();
+  ObjectiveStage* stage = currentStage();
+  GameObject* who = subject(stage);
+  if (stage && who && !stage->done && flatDistance(who->transform().position(), stage->target->transform().position()) <= stage->radius) {
+    stage->done = true;
+    stage = currentStage();
+    who = subject(stage);
+  }
+  if (route && stage && who) {
+    Vector3 target = stage->target->transform().position();
+    if (GameObject* a = arrow.get())
+      a->transform().setLocalEulerAngles({0, 0, -screenBearing(target, *who)});
+    if (Text* t = objectiveText.get()) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "%s (%d m)", stage->text.c_str(),
+                    Mathf::RoundToInt(distanceToGo(*route, *stage, *who)));
+      t->text = buf;
+    }
+  } else if (Text* t = objectiveText.get()) {
+    t->text = "";
+  }
+  TruckController* truck = VehicleControls::activeTruck();
+  if (Text* t = speedText.get()) t->text = truck ? std::to_string(Mathf::RoundToInt(std::fabs(truck->speedKmh()))) : "0";
+  if (Text* t = gearText.get()) t->text = truck ? gearName(*truck) : "N";
+  if (Minimap* m = minimap.get(); m && route && who) layOutMap(*route, *who, stage);
+}
+
+void RouteGuide::layOutMap(const Route& route, const GameObject& who, const ObjectiveStage* stage) {
+  Minimap& m = *minimap;
+  Vector3 centre = who.transform().position();
+  float heading = yawOf(who.transform().forward());
+  float turn = m.headingUp ? heading * Mathf::Deg2Rad : 0.0f;
+  float c = std::cos(turn), s = std::sin(turn), k = 1.0f / std::max(1.0f, m.range);
+  // World (x east, z north) to map (x right, y up), turned so the heading points up.
+  auto toMap = [&](Vector3 p) {
+    float dx = (p.x - centre.x) * k, dz = (p.z - centre.z) * k;
+    return Vector2{dx * c - dz * s, dx * s + dz * c};
+  };
+  m.road.clear();
+  for (const Vector3& p : route.worldPoints()) m.road.push_back(toMap(p));
+  m.player = {0, 0};
+  m.playerHeading = m.headingUp ? 0.0f : heading;
+  m.goalShown = stage != nullptr;
+  if (stage) m.goal = toMap(stage->target->transform().position());
+}
+
+void ObjectiveStage::Register(TypeBuilder<ObjectiveStage>& t) {
+  t.field("text", &ObjectiveStage::text);
+  t.field("target", &ObjectiveStage::target);
+  t.field("walking", &ObjectiveStage::walking);
+  t.field("radius", &ObjectiveStage::radius);
+}
+
+void Minimap::Register(TypeBuilder<Minimap>& t) {
+  t.field("range", &Minimap::range);
+  t.field("headingUp", &Minimap::headingUp);
+}
+
+void RouteGuide::Register(TypeBuilder<RouteGuide>& t) {
+  t.field("arrow", &RouteGuide::arrow);
+  t.field("objectiveText", &RouteGuide::objectiveText);
+  t.field("speedText", &RouteGuide::speedText);
+  t.field("gearText", &RouteGuide::gearText);
+  t.field("minimap", &RouteGuide::minimap);
+}
+
+static const TypeRegistration<ObjectiveStage> regStage("ObjectiveStage");
+static const TypeRegistration<Minimap> regMinimap("Minimap");
+static const TypeRegistration<RouteGuide> regGuide("RouteGuide");
