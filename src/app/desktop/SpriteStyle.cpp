@@ -64,6 +64,8 @@ const std::map<std::string, SpriteStyle>& table() {
       {"panel_music", panel(0.85f)},
       // The dark strip a caption sits on over a picture.
       {"caption", shade(K::Panel, {0.05f, 0.07f, 0.12f, 0.92f}, {0.02f, 0.03f, 0.06f, 0.92f})},
+      {"minimap", panel(0.72f)},
+      {"gauge", panel(0.72f)},
   };
   return t;
 }

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "app/desktop/LayoutCheck.h"
+#include "app/desktop/MinimapPainter.h"
 #include "app/desktop/SpriteStyle.h"
 #include "app/desktop/TextLayout.h"
 #include "app/desktop/UiPictures.h"
 #include "app/record/Record.h"
 #include "platform/core/Engine.h"
+#include "platform/route/Guidance.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ void panel(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float 
   dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col({1, 1, 1, 0.28f * top.a}), r, 0, 2 * s);
 }
 
-void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float fill) {
+void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float fill, float turnDeg) {
   UiPicture* pic = uiPicture(st.picture);
   if (!pic) return;
   ensureUiTexture(*pic);
@@ -80,8 +82,15 @@ void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color 
     ub = 1 - ua;
   }
   float f = std::clamp(fill, 0.0f, 1.0f);
-  dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture)), {b.x0, b.y0},
-              {b.x0 + (b.x1 - b.x0) * f, b.y1}, {ua, va}, {ua + (ub - ua) * f, vb}, col(c));
+  ImTextureID tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture));
+  if (std::fabs(turnDeg) > 0.01f) {  // turned about its centre, clockwise on screen
+    float a = turnDeg * 3.14159265f / 180.0f, c0 = std::cos(a), s0 = std::sin(a);
+    float mx = (b.x0 + b.x1) / 2, my = (b.y0 + b.y1) / 2, hw = (b.x1 - b.x0) / 2, hh = (b.y1 - b.y0) / 2;
+    auto p = [&](float x, float y) { return ImVec2{mx + x * c0 - y * s0, my + x * s0 + y * c0}; };
+    dl.AddImageQuad(tex, p(-hw, -hh), p(hw, -hh), p(hw, hh), p(-hw, hh), {ua, va}, {ub, va}, {ub, vb}, {ua, vb}, col(c));
+    return;
+  }
+  dl.AddImage(tex, {b.x0, b.y0}, {b.x0 + (b.x1 - b.x0) * f, b.y1}, {ua, va}, {ua + (ub - ua) * f, vb}, col(c));
 }
 
 // A picture in a button's frame: shadow, rounded picture, edge; lit while pointed at.
@@ -178,7 +187,10 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
       switch (st.kind) {
         case SpriteKind::Button: button(dl, fb, top, bottom, s, hover); break;
         case SpriteKind::Panel: panel(dl, fb, top, bottom, s, fullScreen); break;
-        case SpriteKind::Picture: picture(dl, st, fb, hover ? scaled(top, 1.15f) : top, filled ? img->fillAmount : 1); break;
+        case SpriteKind::Picture:
+          picture(dl, st, fb, hover ? scaled(top, 1.15f) : top, filled ? img->fillAmount : 1,
+                  -go.transform().eulerAngles().z);
+          break;
         case SpriteKind::Card: card(dl, st, fb, drawn ? img->color : Color{1, 1, 1, 1}, s, hover, disabled); break;
         case SpriteKind::Flat: {
           float round = st.top.r != st.bottom.r ? (fb.y1 - fb.y0) / 2 : 0;  // bars are rounded
@@ -190,6 +202,7 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
     if (!picture && std::min(top.a, bottom.a) >= 0.9f) backed = true;
   }
   if (sl) slider(dl, *sl, b, s, disabled ? 0.45f : 1.0f);
+  if (auto* map = go.GetComponent<Minimap>()) paintMinimap(dl, *map, b, s);
   if (auto* t = go.GetComponent<Text>(); t && t->enabled) text(dl, font, *t, r, cv, disabled ? 0.5f : 1.0f, backed);
   bool blocks = false;
   if (drawn) {

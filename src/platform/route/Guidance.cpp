@@ -85,7 +85,16 @@ float RouteGuide::screenBearing(Vector3 target, const GameObject& who) {
   return wrap360(yawOf(target - from) - yawOf(look));
 }
 
+bool RouteGuide::standAside() {
+  bool covered = false;
+  for (auto& p : panels) covered = covered || (p && p->activeInHierarchy());
+  for (auto& child : gameObject().children())
+    if (child->activeSelf() == covered) child->SetActive(!covered);
+  return covered;
+}
+
 void RouteGuide::Update() {
+  if (standAside()) return;
   Route* route = Route::live();
   ObjectiveStage* stage = currentStage();
   GameObject* who = subject(stage);
@@ -150,6 +159,7 @@ void RouteGuide::Register(TypeBuilder<RouteGuide>& t) {
   t.field("speedText", &RouteGuide::speedText);
   t.field("gearText", &RouteGuide::gearText);
   t.field("minimap", &RouteGuide::minimap);
+  t.field("panels", &RouteGuide::panels);
 }
 
 static const TypeRegistration<ObjectiveStage> regStage("ObjectiveStage");

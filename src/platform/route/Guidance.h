@@ -53,6 +53,7 @@ class RouteGuide : public Behaviour {
   Ref<Text> speedText;         // "54"
   Ref<Text> gearText;          // "3", "N", "R"
   Ref<Minimap> minimap;
+  std::vector<Ref<GameObject>> panels;  // while one of these is up, the read-outs stand aside
   void Update() override;
 
   // The stage being played on the live route (the first not done), or nullptr.
@@ -67,5 +68,6 @@ class RouteGuide : public Behaviour {
 
  private:
   void layOutMap(const Route& route, const GameObject& who, const ObjectiveStage* stage);
+  bool standAside();  // hides or shows the read-outs for the panels; true while hidden
   Route::Tracker tracker_;
 };
