@@ -161,8 +161,8 @@ int play(GameWindow& w, SessionRecorder& rec, const Options& o) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = (now - last) / freq;
     last = now;
-    if (w.minimised()) {  // in the background: no frames, the real clock runs on
-      e.advanceRealTimeWithoutFrames(rec.away(dt));
+    if (w.minimised()) {  // in the background: no frames, the real clock runs on (passed on by the recorder)
+      rec.away(dt);
       SDL_Delay(50);
       continue;
     }

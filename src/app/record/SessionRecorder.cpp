@@ -121,13 +121,20 @@ double SessionRecorder::frameTime(double measured) {
   return ms / 1000.0;
 }
 
-double SessionRecorder::away(double measured) {
-  int64_t ms = std::max<int64_t>(0, std::llround(measured * 1000));
-  if (ms > 0) note("away " + seconds(ms));
-  return ms / 1000.0;
+void SessionRecorder::away(double measured) { awayCarry_ += std::max(0.0, measured); }
+
+void SessionRecorder::settleAway() {
+  int64_t ms = std::llround(awayCarry_ * 1000);
+  awayCarry_ = 0;
+  if (ms <= 0) return;
+  Engine::get().advanceRealTimeWithoutFrames(ms / 1000.0);
+  pending_.push_back("away " + seconds(ms));
 }
 
-void SessionRecorder::note(std::string line) { pending_.push_back(std::move(line)); }
+void SessionRecorder::note(std::string line) {
+  settleAway();
+  pending_.push_back(std::move(line));
+}
 
 void SessionRecorder::noteFeed(const InputFeed& f) {
   using K = InputFeed::Kind;
@@ -169,6 +176,7 @@ void SessionRecorder::noteMouseMove(float dx) {
 // Drive and walk input as it stands before the frame: a line whenever it changed (to the
 // bit: a zero that turned negative is written too).
 void SessionRecorder::flushPending() {
+  settleAway();
   auto differ = [](float a, float b) { return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b); };
   const DriveInput& in = VehicleControls::input();
   if (differ(in.throttle, driveThrottle_) || differ(in.steer, driveSteer_) || differ(in.brake, driveBrake_)) {

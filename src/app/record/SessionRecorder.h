@@ -35,8 +35,10 @@ class SessionRecorder {
   double frameTime(double measured);
   void beginFrame(double dt);
   void endFrame();
-  // Real time passing with no frame (the window minimised); returns the time to pass.
-  double away(double measured);
+  // Real time passing with no frame (the window minimised). It is kept, to whole
+  // milliseconds, until the next input or frame, then passed to the engine in one step and
+  // written as one "away S" line: the replay adds the very same time.
+  void away(double measured);
 
   // One input line in scenario terms, fed before the next frame.
   void note(std::string line);
@@ -56,6 +58,7 @@ class SessionRecorder {
  private:
   std::string endExpectations() const;
   void flushPending();
+  void settleAway();
   void noteMouseMove(float dx);
 
   std::string dataDir_;
@@ -67,6 +70,7 @@ class SessionRecorder {
   bool mouseHeld_ = false, touchOpen_ = false;  // as the recorded lines leave them
   std::map<std::string, Store::Entry> storeAtStart_;
   double carry_ = 0;                 // measured time not yet given to a frame
+  double awayCarry_ = 0;             // time away not yet passed to the engine
   int64_t lastFrameMs_ = -1;         // the last body line is "frame" of this many ms (merge target)
   int64_t lastFrameCount_ = 0;
   int64_t framesRun_ = 0, msRun_ = 0;  // for the file's first lines

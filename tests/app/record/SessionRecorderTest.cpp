@@ -140,6 +140,23 @@ TEST_F(SessionRecorderTest, InputComesBeforeItsFrameAndEqualFramesMerge) {
   EXPECT_NE(r.text().find("\nseed 7\n"), std::string::npos);
 }
 
+TEST_F(SessionRecorderTest, TimeAwayReachesTheEngineInOneStepBeforeTheNextInputOrFrame) {
+  SessionRecorder r(dir_.string());
+  r.start(0, 1);
+  ASSERT_EQ(Engine::get().loadSceneNow(0), "");
+  frame(r, 0.016);
+  record::pause(true);
+  for (int i = 0; i < 3; ++i) r.away(0.0502);
+  EXPECT_EQ(Engine::get().realtimeSinceStartup(), 0.016);  // nothing passed yet
+  record::pause(false);
+  EXPECT_EQ(Engine::get().realtimeSinceStartup(), 0.016 + 0.151);  // as "away 0.151" adds it
+  r.away(0.0204);
+  frame(r, 0.016);
+  std::vector<std::string> want = {"frame 0.016", "pause true", "away 0.151", "pause false", "away 0.020",
+                                   "frame 0.016"};
+  EXPECT_EQ(body(r), want);
+}
+
 TEST_F(SessionRecorderTest, TheStoreAtTheStartIsSetUpAndWhatChangedIsExpected) {
   PlayerPrefs::SetInt("Coins", 100);
   PlayerPrefs::SetFloat("Volume", 0.3f);
