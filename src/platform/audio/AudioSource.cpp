@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/ClipSynth.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 
@@ -58,6 +59,9 @@ void AudioSource::Stop() {
   paused_ = false;
   position_ = 0;
 }
+
+// Playing sources advance at the end of every frame, before the sound output mixes.
+static const FrameSystem audioPlayback(FramePhase::Audio, [](double dt) { AudioSource::advanceAll(dt); });
 
 void AudioSource::advanceAll(double dt) {
   for (AudioSource* s : live()) {

@@ -98,7 +98,8 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
-  friend class GameObject;
+  friend class Lifecycle;
+  friend class Scheduler;
   bool enabled_ = true;
   // Engine bookkeeping; never copied.
   unsigned hooks_ = kHookAll;

@@ -135,19 +135,9 @@ Component* GameObject::addComponent(std::shared_ptr<Component> c) {
   }
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (inWorld_) {
-    if (auto& hook = Engine::get().createHook()) hook(*raw);
-    raw->onCreated();
-  }
-  if (activeInHierarchy_) {
-    // A component added to a live object wakes at once.
-    raw->onWorldActiveChanged(true);
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-      b->awoken_ = true;
-      if (b->hookMask() & kHookAwake) b->Awake();
-      if (b->enabled() && activeInHierarchy_) Engine::get().behaviourEnabledChanged(*b);
-    }
-  }
+  Engine& e = Engine::get();
+  if (inWorld_) e.componentCreated(*raw);
+  e.lifecycle().componentAdded(*this, *raw);  // a live object wakes it at once
   return raw;
 }
 
@@ -165,14 +155,14 @@ void GameObject::propagateActive(bool parentActive) {
   auto keep = shared_from_this();
   if (now) {
     // Awake and OnEnable for this object, then its children, depth first.
-    Engine::get().objectActivated(*this);
+    Engine::get().lifecycle().activate(*this);
     auto kids = children_;
     for (auto& ch : kids)
       if (activeInHierarchy_) ch->propagateActive(true);
   } else {
     auto kids = children_;
     for (auto& ch : kids) ch->propagateActive(false);
-    Engine::get().objectDeactivated(*this);
+    Engine::get().lifecycle().deactivate(*this);
   }
 }
 
@@ -280,10 +270,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
   }
   raw->assignScene(scene, true);
   std::function<void(GameObject&)> created = [&](GameObject& g) {
-    for (auto& c : g.components_) {
-      if (auto& hook = e.createHook()) hook(*c);
-      c->onCreated();
-    }
+    for (auto& c : g.components_) e.componentCreated(*c);
     for (auto& ch : g.children_) created(*ch);
   };
   created(*raw);

@@ -132,6 +132,7 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
+  friend class Lifecycle;
   friend class Scene;
   friend class SceneLoader;
   friend class Transform;

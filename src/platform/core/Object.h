@@ -24,6 +24,7 @@ class Object : public std::enable_shared_from_this<Object> {
  protected:
   friend class Engine;
   friend class GameObject;
+  friend class Lifecycle;
   void markDestroyed() { destroyed_ = true; }
 
  private:

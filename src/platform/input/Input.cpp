@@ -94,6 +94,9 @@ void Input::mouseMove(float dx) {
 void Input::setMousePosition(Vector2 p) { st().mousePos = p; }
 void Input::reset() { st() = State{}; }
 
+// Input is sampled at the start of every frame, before the Starts.
+static const FrameSystem inputSampling(FramePhase::Input, [](double) { Input::sampleFrame(); });
+
 void Input::sampleFrame() {
   auto& s = st();
   for (int k = 0; k < kKeys; ++k) {

@@ -82,10 +82,7 @@ class Loader : public LoadContext {
       scene_.skybox = m;
     }
     Engine& e = Engine::get();
-    for (auto& p : pending_) {
-      if (auto& hook = e.createHook()) hook(*p.component);
-      p.component->onCreated();
-    }
+    for (auto& p : pending_) e.componentCreated(*p.component);
   }
 
   GameObject* findObject(const std::string& rawPath) override {

@@ -13,6 +13,7 @@ class Waiter : public Behaviour {
   int64_t resumedFrame = -1;
   int pings = 0;
   static inline int totalPings = 0;
+  static inline std::vector<const Waiter*> pingOrder;
   Routine WaitThenMark(double seconds) {
     reached = 1;
     co_await WaitForSeconds{seconds};
@@ -30,11 +31,27 @@ class Waiter : public Behaviour {
     co_await WaitThenMark(1.0);
     reached += 100;
   }
-  void Ping() { ++pings; ++totalPings; }
+  void Ping() {
+    ++pings;
+    ++totalPings;
+    pingOrder.push_back(this);
+  }
+  Routine EveryFrameByZeroWaits() {
+    for (;;) {
+      co_await WaitForSeconds{0};
+      ++reached;
+    }
+  }
+  Routine PingSoonAfter(double seconds) {
+    co_await WaitForSeconds{seconds};
+    reached = static_cast<int>(Time::frameCount());
+    Invoke("Ping", 0);
+  }
 };
 
 void Waiter::Register(TypeBuilder<Waiter>& t) {
   t.method("Ping", &Waiter::Ping);
+  t.method("Pong", &Waiter::Ping);
 }
 const TypeRegistration<Waiter> reg("TestWaiter");
 
@@ -157,6 +174,61 @@ TEST_F(RoutineTest, ScaledFrameIsCappedAfterAHitch) {
   EXPECT_NEAR(Time::deltaTime(), 1.0 / 3.0, 1e-6);
   EXPECT_NEAR(Time::unscaledDeltaTime(), 5.0, 1e-6);
   EXPECT_NEAR(Time::realtimeSinceStartup(), 5.0, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Waits and delayed calls share one timer queue; these pin down the order it keeps.
+TEST_F(RoutineTest, ZeroSecondWaitsResumeOncePerFrame) {
+  w->StartCoroutine(w->EveryFrameByZeroWaits());
+  frames(10);
+  EXPECT_EQ(w->reached, 10);
+}
+
+TEST_F(RoutineTest, DelayedCallAskedForByARoutineRunsInTheSameFrame) {
+  w->StartCoroutine(w->PingSoonAfter(0.5));
+  frames(29);
+  EXPECT_EQ(w->pings, 0);
+  frames(1);
+  EXPECT_EQ(w->reached, 30);
+  EXPECT_EQ(w->pings, 1) << "routines come before delayed calls in a frame";
+}
+
+TEST_F(RoutineTest, RepeatingCallThatFallsBehindFiresOncePerFrame) {
+  w->InvokeRepeating("Ping", 0.1f, 0.1f);
+  frames(1, 1.0 / 3);  // three periods due at once
+  EXPECT_EQ(w->pings, 1);
+  frames(2, 0.001);  // catches up one call a frame
+  EXPECT_EQ(w->pings, 3);
+  frames(1, 0.001);
+  EXPECT_EQ(w->pings, 3);
+}
+
+TEST_F(RoutineTest, CancelledCallIsNotFiredByItsOldTimer) {
+  w->Invoke("Ping", 0.1f);
+  w->CancelInvoke("Ping");
+  w->Invoke("Pong", 1.0f);  // may take the cancelled call's place
+  EXPECT_FALSE(w->IsInvoking("Ping"));
+  EXPECT_TRUE(w->IsInvoking("Pong"));
+  frames(30);
+  EXPECT_EQ(w->pings, 0);
+  frames(31);
+  EXPECT_EQ(w->pings, 1);
+  EXPECT_FALSE(w->IsInvoking("Pong"));
+}
+
+TEST_F(RoutineTest, CallsDueTogetherRunInTheOrderTheyWereAskedFor) {
+  auto* other = GameObject::Create("Other")->AddComponent<Waiter>();
+  Waiter::pingOrder.clear();
+  w->Invoke("Ping", 0.2f);
+  other->Invoke("Ping", 0.1f);
+  other->Invoke("Pong", 0.2f);
+  frames(1, 0.1);
+  EXPECT_EQ(Waiter::pingOrder, (std::vector<const Waiter*>{other}));
+  frames(1, 0.1);
+  EXPECT_EQ(Waiter::pingOrder, (std::vector<const Waiter*>{other, w, other}));
 }
 
 }  // namespace
