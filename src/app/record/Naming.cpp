@@ -83,7 +83,12 @@ std::string exactNumber(float v) {
   // The runner reads numbers as doubles; a float's shortest form nearly always comes back
   // as the same float, and the double's form always does.
   if (static_cast<float>(std::strtod(s.c_str(), nullptr)) == v) return s;
-  r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed);
+  return exactNumber(static_cast<double>(v));
+}
+
+std::string exactNumber(double v) {
+  char buf[512];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return std::string(buf, r.ptr);
 }
 

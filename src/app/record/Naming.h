@@ -11,6 +11,7 @@ namespace record {
 std::string selectorFor(const GameObject& go);
 // The shortest decimal (no exponent) that reads back as exactly v.
 std::string exactNumber(float v);
+std::string exactNumber(double v);
 // A store key as a scenario word, quoted when it is not a plain word.
 std::string keyWord(const std::string& key);
 }  // namespace record

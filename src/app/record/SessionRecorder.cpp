@@ -68,8 +68,8 @@ void serviceLines(std::vector<std::string>& out) {
     if (!n.fill[i]) out.push_back("ads fill " + format + " fail");
     if (!n.showSucceeds[i]) out.push_back("ads show " + format + " fail");
   }
-  if (n.latency != plain.latency) out.push_back("ads latency " + scn::fmt(n.latency));
-  if (n.duration != plain.duration) out.push_back("ads duration " + scn::fmt(n.duration));
+  if (n.latency != plain.latency) out.push_back("ads latency " + record::exactNumber(n.latency));
+  if (n.duration != plain.duration) out.push_back("ads duration " + record::exactNumber(n.duration));
   ads::SimulatedConsent& consent = ads::SimulatedConsent::get();
   const ads::ConsentSettings& c = consent.settings();
   if (!c.canRequest) out.push_back("consent canRequest false");
