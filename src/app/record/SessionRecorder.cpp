@@ -39,6 +39,10 @@ std::string seconds(int64_t ms) {
   return buf;
 }
 
+// The window keeps its own settings (window place, graphics, key bindings) in the store
+// under "Desktop.": no script reads them, and a replay without a window never writes them.
+bool windowOnly(const std::string& key) { return key.rfind("Desktop.", 0) == 0; }
+
 // "store int KEY N" (set-up) or "expect store KEY N" (the end).
 std::string storeLine(bool expect, const Store::Entry& e) {
   std::string key = record::keyWord(e.key);
@@ -103,6 +107,7 @@ void SessionRecorder::start(int scene, uint64_t seed) {
   serviceLines(setup_);
   storeAtStart_.clear();
   for (const Store::Entry& e : Store::entries()) {
+    if (windowOnly(e.key)) continue;
     storeAtStart_.emplace(e.key, e);
     setup_.push_back(storeLine(false, e));
   }
@@ -226,6 +231,7 @@ std::string SessionRecorder::endExpectations() const {
   } else {
     out.push_back("expect scene " + std::to_string(SceneManager::activeBuildIndex()));
     for (const Store::Entry& e : Store::entries()) {
+      if (windowOnly(e.key)) continue;
       auto was = storeAtStart_.find(e.key);
       if (was == storeAtStart_.end() || was->second.kind != e.kind || was->second.bits != e.bits)
         out.push_back(storeLine(true, e));

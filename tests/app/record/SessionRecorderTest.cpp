@@ -161,12 +161,15 @@ TEST_F(SessionRecorderTest, TheStoreAtTheStartIsSetUpAndWhatChangedIsExpected) {
   PlayerPrefs::SetInt("Coins", 100);
   PlayerPrefs::SetFloat("Volume", 0.3f);
   PlayerPrefs::SetInt("Level", 2);
+  PlayerPrefs::SetInt("Desktop.Window.X", 40);  // the window's own settings: not the game's
   SessionRecorder r(dir_.string());
   r.start(0, 1);
   ASSERT_EQ(Engine::get().loadSceneNow(0), "");
   PlayerPrefs::SetInt("Coins", 150);
   PlayerPrefs::SetInt("Level", 2);  // written again, unchanged
   PlayerPrefs::SetFloat("New key", 1.5f);
+  PlayerPrefs::SetInt("Desktop.Window.X", 80);
+  PlayerPrefs::SetInt("Desktop.GraphicsQuality", 2);
   std::string t = r.text();
   size_t launch = t.find("\nlaunch\n");
   for (const char* line : {"\nstore int Coins 100\n", "\nstore int Level 2\n", "\nstore float Volume 0.3\n"})
@@ -175,6 +178,7 @@ TEST_F(SessionRecorderTest, TheStoreAtTheStartIsSetUpAndWhatChangedIsExpected) {
     EXPECT_GT(t.find(line), launch) << line << t;
   EXPECT_EQ(t.find("expect store Level"), std::string::npos) << t;
   EXPECT_EQ(t.find("expect store Volume"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Desktop."), std::string::npos) << t;
 }
 
 TEST_F(SessionRecorderTest, PressesNameTheObjectSoThatItIsFoundAgain) {
