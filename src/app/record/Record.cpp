@@ -3,6 +3,7 @@
 #include "app/record/Naming.h"
 #include "app/record/SessionRecorder.h"
 #include "app/scenario/Selector.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/serialize/Registry.h"
@@ -14,8 +15,10 @@ void noteObject(const GameObject* go, const std::string& verb, const std::string
   SessionRecorder* r = SessionRecorder::active();
   if (!r || !go) return;
   std::string sel = selectorFor(*go);
-  if (sel.empty()) r->note("# " + verb + " " + go->path() + tail + ": no selector designates it");
-  else r->note(verb + " " + sel + tail);
+  if (!sel.empty()) return r->note(verb + " " + sel + tail);
+  // The replay goes its own way from here: say so now, not only in the file.
+  Debug::LogWarning("Recording: no selector designates " + go->path() + "; the recording will not replay this " + verb);
+  r->note("# " + verb + " " + go->path() + tail + ": no selector designates it");
 }
 void noteLine(const std::string& line) {
   if (SessionRecorder* r = SessionRecorder::active()) r->note(line);
@@ -34,6 +37,7 @@ void call(const Component& on, const std::string& method) {
   if (type && scn::findInstance(*type, nullptr, found).empty() && found == &on)
     return noteLine("call " + type->name + "." + method);
   std::string name = type ? type->name : "a component";
+  Debug::LogWarning("Recording: no call names this " + name + "; the recording will not replay its " + method);
   noteLine("# " + name + "." + method + " on " + (on.gameObjectPtr() ? on.gameObject().path() : "?") +
            ": no call can name that instance");
 }
