@@ -149,7 +149,13 @@ Recording record(const std::string& display) {
   r.played = shown ? playSession(player) : "the window did not open";
   kill(pid, SIGTERM);  // the window closes as from its close button and writes the file
   int status = 0;
-  waitpid(pid, &status, 0);
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i, pauseFor(0.1)) ended = waitpid(pid, &status, WNOHANG) == pid;
+  if (!ended) {  // a window that does not close fails the test, it does not hang it
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    r.played = "the window did not close within 30 s of SIGTERM";
+  }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.text = readFile(r.file);
   r.log = readFile(r.dir / "window.log");
@@ -160,7 +166,7 @@ CommandResult replay(const fs::path& file) {
   return runCommand("cd " + std::string(TRUCK_SOURCE_DIR) + " && " + TRUCKGAME_BIN + " --quiet " + file.string());
 }
 
-// One session (about a minute of play) serves both halves: the recording replays and
+// One session (about half a minute of play) serves both halves: the recording replays and
 // passes; with its right turn made a left turn by hand, everything before the truck's
 // position still holds and the replay fails there.
 TEST(RecordTest, ASessionInTheWindowReplaysHeadlessAndAChangedInputFailsWhereTheTruckEnded) {
