@@ -18,9 +18,9 @@ import os
 STEP = 5.0          # m between centre-line points
 BEND_RADIUS = 35.0  # m, every 90-degree bend
 ROAD_WIDTH = 9.0
-ASPHALT = [0.23, 0.23, 0.25, 1]
 BARRIER = [0.85, 0.15, 0.12, 1]
 POST = [0.95, 0.95, 0.9, 1]
+REFLECTOR = [0.9, 0.6, 0.15, 1]  # the posts' lit tops, seen far off at night
 
 # Per level: hand-over pose (world position, yaw), road surface height, distance of the
 # finish zone's centre along the heading, where the straight-on road turns off (junction)
@@ -76,10 +76,11 @@ STAGES = {
 
 def stages(lv):
     out = []
+    root = "/Levels/Level%d/" % lv['n']
     for i, (text, target, walked) in enumerate(STAGES[lv['n']]):
-        stage = {"type": "ObjectiveStage", "text": text, "target": "/Levels/Level%d/%s" % (lv['n'], target)}
-        if walked:
-            stage.update(walking=True, radius=4)
+        stage = {"type": "ObjectiveStage", "text": text, "target": root + target}
+        if walked:  # the level's walking stick is up while the driver walks
+            stage.update(walking=True, radius=4, controls=root + "LevelCanvas/WalkJoystick")
         out.append({"name": "Stage%d" % (i + 1), "components": [stage]})
     return out
 
@@ -132,8 +133,8 @@ def to_world(lv, p):
     return [round(x0 + p[0] * rx + p[1] * fx, 3), round(lv['surface'] + p[2], 3), round(z0 + p[0] * rz + p[1] * fz, 3)]
 
 
-def box(name, centre, yaw, pitch, size, color, collider=True):
-    comps = [{"type": "MeshRenderer", "mesh": "Box", "size": size, "color": color}]
+def box(name, centre, yaw, pitch, size, look, collider=True):
+    comps = [dict({"type": "MeshRenderer", "mesh": "Box", "size": size}, **look)]
     if collider:
         comps.insert(0, {"type": "BoxCollider", "size": size})
     return {"name": name, "position": [round(c, 3) for c in centre],
@@ -152,7 +153,8 @@ def segments(world, lv):
         yaw = math.degrees(math.atan2(dx, dz))
         pitch = -math.degrees(math.atan2(dy, flat))
         c = [(a[0] + b[0]) / 2, (a[1] + b[1]) / 2 - 0.5, (a[2] + b[2]) / 2]
-        out.append(box("S%03d" % (i - first), c, yaw, pitch, [ROAD_WIDTH, 1, round(length, 3)], ASPHALT))
+        out.append(box("S%03d" % (i - first), c, yaw, pitch, [ROAD_WIDTH, 1, round(length, 3)],
+                       {"material": "asphalt"}))
     return out
 
 
@@ -168,7 +170,12 @@ def posts(world, lv):
         for side, tag in ((1, "R"), (-1, "L")):
             half = ROAD_WIDTH / 2 + 0.4
             c = [a[0] + nx * half * side, a[1] + 0.5, a[2] + nz * half * side]
-            out.append(box("P%03d%s" % (i, tag), c, 0, 0, [0.15, 1.0, 0.15], POST, collider=False))
+            post = box("P%03d%s" % (i, tag), c, 0, 0, [0.15, 1.0, 0.15], {"color": POST}, collider=False)
+            post["children"] = [box("Reflector", [0, 0.4, 0], 0, 0, [0.17, 0.15, 0.17],
+                                    {"color": REFLECTOR, "emissive": REFLECTOR}, collider=False)]
+            post["children"][0]["position"] = [0, 0.4, 0]
+            del post["children"][0]["rotation"]
+            out.append(post)
     return out
 
 
@@ -178,7 +185,7 @@ def barrier(lv):
     x0, _, z0 = lv['pos']
     d = lv['junction'] + BEND_RADIUS + 15  # clear of the road that turns off before it
     c = [x0 + d * math.sin(yaw), lv['surface'] + 0.8, z0 + d * math.cos(yaw)]
-    return box("Barrier", c, lv['yaw'], 0, [lv['yard'] + 4, 1.6, 0.8], BARRIER)
+    return box("Barrier", c, lv['yaw'], 0, [lv['yard'] + 4, 1.6, 0.8], {"material": "concrete", "color": BARRIER})
 
 
 def prefab(lv):

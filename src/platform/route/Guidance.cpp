@@ -1,11 +1,13 @@
 #include "platform/route/Guidance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Light.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/TruckController.h"
@@ -36,10 +38,8 @@ const Camera* viewingCamera() {
 }
 
 std::string gearName(const TruckController& truck) {
-  float kmh = truck.speedKmh();
-  if (kmh < -0.5f) return "R";
-  if (std::fabs(kmh) < 0.5f) return "N";
-  return "D";
+  int g = truck.gear();
+  return g < 0 ? "R" : g == 0 ? "N" : std::to_string(g);
 }
 }  // namespace
 
@@ -93,6 +93,42 @@ bool RouteGuide::standAside() {
   return covered;
 }
 
+namespace {
+std::vector<Ref<FadeCaption>>& captions() {
+  static std::vector<Ref<FadeCaption>> list;
+  return list;
+}
+const bool captionsReset = (ProcessState::add([] { captions().clear(); }), true);
+}  // namespace
+
+void FadeCaption::Update() {
+  auto& list = captions();
+  if (std::find_if(list.begin(), list.end(), [this](auto& r) { return r.get() == this; }) == list.end())
+    list.emplace_back(this);
+  if (Text* t = GetComponent<Text>()) t->enabled = fade && fade->activeInHierarchy();
+}
+
+bool FadeCaption::anyFadeShown() {
+  for (auto& c : captions())
+    if (c && c->fade && c->fade->activeInHierarchy()) return true;
+  return false;
+}
+
+// While the driver walks, the walking stick is up and the driving controls are away; while
+// the truck is driven, the other way round; while a fade covers the screen, neither.
+void RouteGuide::switchControls(const ObjectiveStage* stage) {
+  bool fading = FadeCaption::anyFadeShown();
+  bool walking = stage && stage->walking;
+  if (Route* route = Route::live())
+    for (auto& child : route->gameObject().children())
+      if (auto* s = child->GetComponent<ObjectiveStage>(); s && s->controls) {
+        bool show = s == stage && !fading;
+        if (s->controls->activeSelf() != show) s->controls->SetActive(show);
+      }
+  if (GameObject* d = drivingControls.get(); d && d->activeSelf() == (walking || fading))
+    d->SetActive(!walking && !fading);
+}
+
 void RouteGuide::Update() {
   if (standAside()) return;
   Route* route = Route::live();
@@ -103,6 +139,7 @@ void RouteGuide::Update() {
     stage = currentStage();
     who = subject(stage);
   }
+  if (route) switchControls(stage);
   if (route && stage && who) {
     Vector3 target = stage->target->transform().position();
     if (GameObject* a = arrow.get())
@@ -146,6 +183,7 @@ void ObjectiveStage::Register(TypeBuilder<ObjectiveStage>& t) {
   t.field("target", &ObjectiveStage::target);
   t.field("walking", &ObjectiveStage::walking);
   t.field("radius", &ObjectiveStage::radius);
+  t.field("controls", &ObjectiveStage::controls);
 }
 
 void Minimap::Register(TypeBuilder<Minimap>& t) {
@@ -160,8 +198,14 @@ void RouteGuide::Register(TypeBuilder<RouteGuide>& t) {
   t.field("gearText", &RouteGuide::gearText);
   t.field("minimap", &RouteGuide::minimap);
   t.field("panels", &RouteGuide::panels);
+  t.field("drivingControls", &RouteGuide::drivingControls);
+}
+
+void FadeCaption::Register(TypeBuilder<FadeCaption>& t) {
+  t.field("fade", &FadeCaption::fade);
 }
 
 static const TypeRegistration<ObjectiveStage> regStage("ObjectiveStage");
 static const TypeRegistration<Minimap> regMinimap("Minimap");
 static const TypeRegistration<RouteGuide> regGuide("RouteGuide");
+static const TypeRegistration<FadeCaption> regCaption("FadeCaption");

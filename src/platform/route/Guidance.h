@@ -25,6 +25,7 @@ class ObjectiveStage : public Component {
   std::string text;           // the one-line objective
   Ref<GameObject> target;     // where to go
   bool walking = false;       // the driver walks this stage (else the truck drives it)
+  Ref<GameObject> controls;   // shown while this stage is played (a walking stick), else hidden
   float radius = 7.0f;        // m: this close to the target, the stage is done
   bool done = false;          // set once reached
 };
@@ -44,6 +45,16 @@ class Minimap : public Component {
   bool goalShown = false;
 };
 
+// A caption over a fade: its Text is drawn while the fade covers the screen ("Loading cargo").
+class FadeCaption : public Behaviour {
+ public:
+  static void Register(TypeBuilder<FadeCaption>& t);
+  const char* typeName() const override { return "FadeCaption"; }
+  Ref<GameObject> fade;
+  void Update() override;
+  static bool anyFadeShown();  // some captioned fade covers the screen now
+};
+
 class RouteGuide : public Behaviour {
  public:
   static void Register(TypeBuilder<RouteGuide>& t);
@@ -54,6 +65,7 @@ class RouteGuide : public Behaviour {
   Ref<Text> gearText;          // "3", "N", "R"
   Ref<Minimap> minimap;
   std::vector<Ref<GameObject>> panels;  // while one of these is up, the read-outs stand aside
+  Ref<GameObject> drivingControls;      // hidden while the driver walks and while a fade is up
   void Update() override;
 
   // The stage being played on the live route (the first not done), or nullptr.
@@ -69,5 +81,6 @@ class RouteGuide : public Behaviour {
  private:
   void layOutMap(const Route& route, const GameObject& who, const ObjectiveStage* stage);
   bool standAside();  // hides or shows the read-outs for the panels; true while hidden
+  void switchControls(const ObjectiveStage* stage);
   Route::Tracker tracker_;
 };
