@@ -38,7 +38,7 @@ def cab(m, paint, trim):
     for y in (1.3, 1.5, 1.7):
         m.box((-0.8, y, 3.84), (0.8, y + 0.05, 3.86), CHROME)
     m.box((-1.25, 0.55, 3.72), (1.25, 0.95, 3.95), trim)             # bumper
-    m.box((-0.95, 1.9, 3.3), (0.1, 2.1, 3.68), DARK)                 # dashboard, seen from the cab
+    m.box((-0.95, 1.85, 3.45), (0.1, 1.98, 3.68), DARK)              # dashboard, seen from the cab
     m.cylinder((0.85, 3.1, 1.6), 0.07, 1.3, "y", CHROME)             # exhaust stack
     for x in (-1.32, 1.32):                                           # mirrors
         m.box((x - 0.05, 2.4, 3.4), (x + 0.05, 2.8, 3.5), DARK)

@@ -16,6 +16,7 @@
 #include "app/GameApp.h"
 #include "app/Runner.h"
 #include "app/ScenarioApi.h"
+#include "MenuManager.h"
 #include "app/desktop/Window.h"
 #include "app/record/SessionRecorder.h"
 #include "app/scenario/Script.h"
@@ -38,6 +39,7 @@ struct Options {
   std::string recordFile;  // --record: the session as a scenario file, written when the window closes
   double after = -1;
   int benchFrames = 0;
+  int level = -1;  // --level: the level the gameplay scene starts (benchmarks, screenshots)
   uint64_t seed = 12345;
   std::vector<Click> clicks;
   std::vector<std::string> scenarios;
@@ -71,6 +73,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--has-window") o.mode = Options::Mode::Probe;
     else if (a == "--screenshot") { o.mode = Options::Mode::Screenshot; o.screenshot = value(); }
     else if (a == "--after") o.after = number(value(), "--after", 0, 36000);
+    else if (a == "--level") o.level = static_cast<int>(number(value(), "--level", 0, 99));
     else if (a == "--bench-frames") { o.mode = Options::Mode::Bench; o.benchFrames = static_cast<int>(number(value(), "--bench-frames", 1, 1000000)); }
     else if (a == "--scene") o.scene = static_cast<int>(number(value(), "--scene", 0, 2));
     else if (a == "--data-dir") o.dataDir = value();
@@ -122,6 +125,7 @@ std::string startGame(const Options& o, SessionRecorder* recorder) {
     ads::SimulatedConsent::get().settings().playerAnswers = true;
   }
   if (recorder) recorder->start(o.scene, o.seed);
+  if (o.level >= 0) MenuManager::LEVELSELECTION_NO = o.level;
   return Engine::get().loadSceneNow(o.scene);
 }
 

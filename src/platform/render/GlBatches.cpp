@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+constexpr float kGroundRadius = 150;  // m: bigger items are ground, roads and terrain
+}  // namespace
+
 void GlBatches::init() { glGenBuffers(1, &buffer_); }
 
 void GlBatches::add(const DrawItem& it, const GlMesh& mesh, Color color, Color emissive) {
@@ -17,6 +21,8 @@ void GlBatches::add(const DrawItem& it, const GlMesh& mesh, Color color, Color e
   float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2], sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
         sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
   g.radius = mesh.radius * std::sqrt(std::max({sx, sy, sz}));
+  // Ground, roads and terrain only receive shadows: nothing stands below them.
+  if (g.radius > kGroundRadius) g.castShadows = false;
   std::memcpy(g.data, m, 16 * sizeof(float));
   float tail[10] = {color.r, color.g, color.b, color.a, emissive.r, emissive.g, emissive.b, 1, it.uvSize.x, it.uvSize.y};
   std::memcpy(g.data + 16, tail, sizeof tail);
@@ -53,8 +59,13 @@ void GlBatches::select(PassKind kind, const Frustum& frustum, Vector3 eye) {
   if (kind == PassKind::Translucent) {
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   } else {
+    // Ground slabs and terrain last, smallest first, so that what stands on them hides
+    // their pixels before they are shaded.
     std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
       const GlInstance &x = insts_[a.second], &y = insts_[b.second];
+      bool hx = x.radius > kGroundRadius, hy = y.radius > kGroundRadius;
+      if (hx != hy) return hy;
+      if (hx) return x.radius < y.radius;
       if (x.mesh != y.mesh) return x.mesh < y.mesh;
       if (x.material != y.material) return x.material < y.material;
       return a.first < b.first;

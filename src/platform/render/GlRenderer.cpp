@@ -12,7 +12,8 @@
 
 namespace {
 
-Vector3 linear(Color c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
+// Colours as seen on screen to light values, with the shaders' gamma of 2.
+Vector3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 struct MeshUniforms {
   GLint viewProj, shadowMatrix, uvScale, tex, shadowMap, hasTex, shadowOn, shadowTexel, sunDir, sun, skyLight,
@@ -42,6 +43,7 @@ struct GlRenderer::Impl {
   DrawList list;
   int frameNo = 0, drawCalls = 0;
   RenderQuality quality = RenderQuality::High;
+  int defaultQuality = 2;
   bool fixedQuality = false;
   Mat4 shadowMatrix;
   bool shadowOn = false;
@@ -49,7 +51,7 @@ struct GlRenderer::Impl {
 
   void readQuality() {
     if (fixedQuality || frameNo % 30 != 1) return;
-    quality = static_cast<RenderQuality>(std::clamp(PlayerPrefs::GetInt("GraphicsQuality", 2), 0, 2));
+    quality = static_cast<RenderQuality>(std::clamp(PlayerPrefs::GetInt("GraphicsQuality", defaultQuality), 0, 2));
   }
 
   void lightUniforms(const ViewSetup& v) {
@@ -71,7 +73,7 @@ struct GlRenderer::Impl {
       const SpotLight& s = L.spots[i];
       glUniform3f(mu.spotPos + i, s.position.x, s.position.y, s.position.z);
       glUniform3f(mu.spotDir + i, s.direction.x, s.direction.y, s.direction.z);
-      set3(mu.spotColor + i, linear(s.color) * (s.intensity * 6.0f));
+      set3(mu.spotColor + i, linear(s.color) * (s.intensity * 9.0f));
       glUniform3f(mu.spotShape + i, s.cosOuter, s.cosInner, s.range);
     }
     glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
@@ -197,6 +199,14 @@ std::string GlRenderer::init() {
   if (std::string e = buildProgram(m.shadowProg, kShadowVertex, kShadowFragment); !e.empty()) return e;
   if (std::string e = buildProgram(m.skyProg, kSkyVertex, kSkyFragment); !e.empty()) return e;
   m.mu.find(m.meshProg);
+  // A software rasteriser shades every sample of a multisampled frame: there the default
+  // leaves anti-aliasing off.
+  const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = device ? device : "";
+  if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+      name.find("SwiftShader") != std::string::npos)
+    m.defaultQuality = static_cast<int>(RenderQuality::Medium);
+  m.quality = static_cast<RenderQuality>(m.defaultQuality);
   m.meshes.init();
   m.batches.init();
   m.frame.init();

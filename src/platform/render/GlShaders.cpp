@@ -102,19 +102,17 @@ uniform vec3 uSpotColor[8];
 uniform vec3 uSpotShape[8];
 out vec4 frag;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// Gamma 2 instead of 2.2: a square and a square root cost a software renderer far less.
+vec3 toLinear(vec3 c) { return c * c; }
 
 float sunShadow(vec3 n) {
   if (uShadowOn < 0.5) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - abs(dot(n, uSunDir))));
-  float s = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * 1.5 * uShadowTexel;
-    s += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-  }
-  return s * 0.25;
+  // Two filtered taps half a texel apart: each compares four texels, so edges blend softly.
+  vec2 o = vec2(0.5, -0.5) * uShadowTexel;
+  return 0.5 * (texture(uShadowMap, vec3(p.xy + o, p.z - bias)) + texture(uShadowMap, vec3(p.xy - o, p.z - bias)));
 }
 
 void main() {
@@ -135,7 +133,7 @@ void main() {
     float dist = length(d);
     vec3 l = d / max(dist, 0.001);
     float cone = smoothstep(uSpotShape[i].x, uSpotShape[i].y, dot(-l, uSpotDir[i]));
-    float fall = 1.0 / (1.0 + dist * dist * 0.012) * (1.0 - smoothstep(uSpotShape[i].z * 0.6, uSpotShape[i].z, dist));
+    float fall = 1.0 / (1.0 + dist * dist * 0.008) * (1.0 - smoothstep(uSpotShape[i].z * 0.6, uSpotShape[i].z, dist));
     light += uSpotColor[i] * cone * fall * max(dot(n, l), 0.0);
   }
   vec3 c = albedo * light + toLinear(vEmissive);
@@ -146,7 +144,7 @@ void main() {
   }
   float f = 1.0 - exp(-length(vWorld - uEye) * uFogDensity);
   c = mix(c, uFog, clamp(f, 0.0, 1.0));
-  frag = vec4(pow(c, vec3(1.0 / 2.2)), base.a);
+  frag = vec4(sqrt(max(c, vec3(0.0))), base.a);
 }
 )";
 

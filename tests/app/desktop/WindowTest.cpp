@@ -269,4 +269,62 @@ TEST_F(WindowTest, FocusAndMinimiseDeliverTheApplicationEventsInOrder) {
   Engine::reset();
 }
 
+// Mean brightness (Rec. 709 luma) of a rectangle of a 1280x720 shot.
+double luma(const Image& img, int x0, int x1, int y0, int y1) {
+  double sum = 0;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n) {
+      const unsigned char* p = img.at(x, y);
+      sum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+    }
+  return n ? sum / n : 0;
+}
+
+// Level 0 after the intro, the truck standing at its start; `lines` come before launch.
+std::string levelZeroScenario(const std::string& before, const std::string& after = "") {
+  return "store int FirstLevelCompleted 1\n" + before + "launch scene 2\nwait 1\n" +
+         "press /Levels/Level0/LevelCanvas/SkipButton\nwait 2\n" + after;
+}
+
+TEST_F(WindowTest, HeadlightsLightTheRoadAheadAtNight) {
+  // A night view from 24 m ahead of the parked truck, looking back at it: the road 10 m in
+  // front of the truck lies in the middle of the lower half of the picture.
+  const std::string night = "store int SkyboxIndex 0\npreset PlayerCamera.distance -24\npreset PlayerCamera.height 3\n";
+  std::string brighter;
+  for (int i = 0; i < 10; ++i) brighter += "key tap UpArrow\nstep 2\n";  // 1.0 up to the maximum, 2.0
+  struct Case { const char* name; std::string scenario; } cases[] = {
+      {"on", levelZeroScenario(night)},
+      {"off", levelZeroScenario(night + "preset Light.intensity 0\n")},
+      {"brighter", levelZeroScenario(night, brighter)},
+  };
+  double road[3];
+  for (int i = 0; i < 3; ++i) {
+    std::string file = (dir_ / (std::string(cases[i].name) + ".scn")).string();
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(cases[i].scenario.c_str(), f);
+    std::fclose(f);
+    Image img = shot(file);
+    ASSERT_TRUE(img.ok()) << cases[i].name;
+    road[i] = luma(img, 680, 760, 515, 550);  // right of the centre line, 10 m ahead
+  }
+  EXPECT_GE(road[0], 3 * road[1]) << "headlights on " << road[0] << ", off " << road[1];
+  EXPECT_GT(road[2], road[0] * 1.15) << "the intensity keys brighten the beam: " << road[2] << " vs " << road[0];
+}
+
+TEST_F(WindowTest, TheTruckCastsAShadowOnTheRoad) {
+  // By day from the chase view: the sun stands ahead and to the left, so the truck's shadow
+  // falls on the road behind it, towards the camera; the road to its left is in the sun.
+  std::string file = (dir_ / "day.scn").string();
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(levelZeroScenario("store int SkyboxIndex 1\n").c_str(), f);
+  std::fclose(f);
+  Image img = shot(file);
+  ASSERT_TRUE(img.ok());
+  double shade = luma(img, 600, 700, 545, 590), sun = luma(img, 400, 480, 550, 590);
+  EXPECT_LT(shade, sun * 0.75) << "behind the truck " << shade << ", beside it " << sun;
+}
+
 }  // namespace
