@@ -157,6 +157,29 @@ void BM_StoreWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// What Save() costs the calling thread during play: a write, then a Save, as the menu does
+// when a setting changes (the fold and its syncs run on the store's own thread).
+void BM_StoreSave(benchmark::State& state) {
+  BenchStore store(state);
+  if (!store.ok()) return;
+  std::vector<double> micros;
+  int value = 0;
+  for (auto _ : state) {
+    PlayerPrefs::SetInt("SkyBox", ++value);
+    auto t0 = std::chrono::steady_clock::now();
+    PlayerPrefs::Save();
+    auto t1 = std::chrono::steady_clock::now();
+    if (micros.size() < 100000) micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double q) { return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))]; };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_StoreSave)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
