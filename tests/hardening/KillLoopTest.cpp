@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -70,6 +71,32 @@ class WriteSequence {
   }
 }
 
+// Starts child(fd) in a process of its own, lets it run for a random 0.5 to 30 ms, kills it
+// with SIGKILL and returns the report bytes it wrote to fd before it died (-1: it stopped
+// by itself).
+long runUntilKilled(std::mt19937_64& rng, const std::function<void(int fd)>& child) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    close(fds[0]);
+    child(fds[1]);
+    _exit(5);
+  }
+  close(fds[1]);
+  usleep(static_cast<useconds_t>(500 + rng() % 29500));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  long reported = 0;
+  char buf[4096];
+  ssize_t got;
+  while ((got = read(fds[0], buf, sizeof buf)) > 0) reported += got;
+  close(fds[0]);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? reported : -1;
+}
+
 int killCount() {
   const char* env = std::getenv("TRUCK_KILLS");
   int n = env ? std::atoi(env) : 50;
@@ -97,30 +124,12 @@ TEST_F(KillLoopTest, EveryReportedWriteSurvivesSigkill) {
   std::vector<uint64_t> seeds;
   for (int k = 0; k < kills; ++k) seeds.push_back(rng());
   for (int k = 0; k < kills && std::chrono::steady_clock::now() < deadline; ++k) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      writerChild(dir, fds[1], seeds[k], k + 1);
-    }
-    close(fds[1]);
-    // Let it run for a random moment (0.5 to 30 ms), then kill it mid-stream.
-    usleep(static_cast<useconds_t>(500 + rng() % 29500));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << k << ": the writer stopped by itself (status " << status << ")";
     // Each report byte is a write that returned before the kill; the write after the
     // last report may have landed too.
-    size_t reported = 0;
-    char buf[4096];
-    ssize_t got;
-    while ((got = read(fds[0], buf, sizeof buf)) > 0) reported += static_cast<size_t>(got);
-    close(fds[0]);
+    long reported = runUntilKilled(rng, [&](int fd) { writerChild(dir, fd, seeds[k], k + 1); });
+    ASSERT_GE(reported, 0) << "kill " << k << ": the writer stopped by itself";
     WriteSequence seq(seeds[k], k + 1);
-    for (size_t i = 0; i < reported; ++i) {
+    for (long i = 0; i < reported; ++i) {
       auto [key, w] = seq.next();
       expected[key] = w;
     }
@@ -176,24 +185,9 @@ TEST_F(KillLoopTest, APurchaseIsWholeAfterEveryKill) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(kills > 100 ? 20 : 2);
   int survived = 0, returned = 0;
   for (int k = 0; k < kills && std::chrono::steady_clock::now() < deadline; ++k) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      buyerChild(dir, fds[1]);
-    }
-    close(fds[1]);
-    usleep(static_cast<useconds_t>(500 + rng() % 29500));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << k;
-    char buf[4096];
-    ssize_t got;
-    while ((got = read(fds[0], buf, sizeof buf)) > 0) returned += static_cast<int>(got);
-    close(fds[0]);
+    long reported = runUntilKilled(rng, [&](int fd) { buyerChild(dir, fd); });
+    ASSERT_GE(reported, 0) << "kill " << k << ": the buyer stopped by itself";
+    returned += static_cast<int>(reported);
     Log::get().clear();
     Log::get().setEcho(false);
     ASSERT_EQ(Store::open(dir), "") << "kill " << k;

@@ -72,6 +72,8 @@ void SimulatedConsent::setStatus(ConsentStatus s) {
     }
   }
   std::error_code ec;
+  // The player's own answer: readable by them only, like every file in the data directory.
+  std::filesystem::permissions(tmp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
   std::filesystem::rename(tmp, file, ec);
   if (ec) Debug::LogError("Consent file " + file.string() + ": cannot be replaced (" + ec.message() + ")");
 }

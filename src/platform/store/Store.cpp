@@ -271,7 +271,8 @@ void forget(StoreState& s) {
 // Takes dir's lock into s.lockFd; "" or the error.
 std::string lockDirectory(StoreState& s, const std::string& dir) {
   std::error_code ec;
-  fs::create_directories(dir, ec);
+  // A data directory made here is the player's only; one that exists keeps its mode.
+  if (fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, ec);
   if (ec || !fs::is_directory(dir, ec))
     return "save store: cannot create the data directory " + dir + ": " + (ec ? ec.message() : "not a directory");
   const std::string lockPath = dir + "/store.lock";

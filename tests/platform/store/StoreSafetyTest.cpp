@@ -322,10 +322,14 @@ TEST_F(StoreSafetyTest, AStoreWrittenBeforeRowChecksumsOpensWithItsValues) {
 TEST_F(StoreSafetyTest, SaveFilesAreTheOwnersOnly) {
   open();
   PlayerPrefs::SetInt("score", 1);
-  for (const char* name : {"store.db", "store.db-wal", "store.lock"}) {
+  struct Mode {
+    const char* name;
+    unsigned mode;
+  };
+  for (Mode m : {Mode{"store.db", 0600}, Mode{"store.db-wal", 0600}, Mode{"store.lock", 0600}, Mode{".", 0700}}) {
     struct stat st {};
-    ASSERT_EQ(::stat((dir_ / name).c_str(), &st), 0) << name;
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    ASSERT_EQ(::stat((dir_ / m.name).c_str(), &st), 0) << m.name;
+    EXPECT_EQ(st.st_mode & 0777, m.mode) << m.name;
   }
 }
 
