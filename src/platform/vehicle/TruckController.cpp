@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/route/Route.h"
 #include "platform/vehicle/TruckSpec.h"
 #include "platform/vehicle/TruckVehicle.h"
 
@@ -170,13 +171,23 @@ void TruckController::afterStep(float dt) {
 void TruckController::Recover() {
   Rigidbody* rb = body();
   if (!rb || !gameObjectPtr()) return;
-  // The way it was heading on the ground plane; straight up or down, the way its roof points.
   Transform& t = transform();
-  Vector3 heading = t.forward();
-  heading.y = 0;
-  if (heading.sqrMagnitude() < 0.01f) heading = Vector3{t.up().x, 0, t.up().z} * (t.forward().y > 0 ? -1.0f : 1.0f);
-  float yaw = heading.sqrMagnitude() > 1e-6f ? std::atan2(heading.x, heading.z) * Mathf::Rad2Deg : 0.0f;
   Vector3 at = t.position();
+  float yaw;
+  if (Route* road = Route::live()) {
+    // The nearest point of the level's road, facing along it.
+    Route::Place place = road->locate(at);
+    at = place.point;
+    yaw = road->headingAt(place.along);
+  } else {
+    // No road: where it lies, the way it was heading on the ground plane (straight up or
+    // down, the way its roof points).
+    Vector3 heading = t.forward();
+    heading.y = 0;
+    if (heading.sqrMagnitude() < 0.01f)
+      heading = Vector3{t.up().x, 0, t.up().z} * (t.forward().y > 0 ? -1.0f : 1.0f);
+    yaw = heading.sqrMagnitude() > 1e-6f ? std::atan2(heading.x, heading.z) * Mathf::Rad2Deg : t.eulerAngles().y;
+  }
   Vector3 ground;
   if (live_.vehicle && live_.vehicle->groundBelow(at, ground)) at = ground;
   // At the height where the springs carry the truck (each wheel's spring pushes stiffness x

@@ -90,8 +90,8 @@ class TruckController : public Component {
   // Copies the spec's figures into the tuning (and rebuilds the wheels).
   void applySpec(const TruckSpec& s);
 
-  // Sets the truck back on its wheels at rest: on the ground below it (on the road when
-  // the level has one), facing the way it was heading.
+  // Sets the truck back on its wheels at rest: at the nearest point of the level's road
+  // facing along it, or (no road) where it is, facing the way it was heading.
   void Recover();
 
   void onWorldActiveChanged(bool active) override;

@@ -1,6 +1,7 @@
 // The truck's figures, measured in game time on flat ground.
 #include "../physics/PhysicsFixture.h"
 #include "platform/core/Registry.h"
+#include "platform/route/Route.h"
 #include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
@@ -159,6 +160,33 @@ TEST_F(TruckTest, RecoverSetsALyingTruckBackOnItsWheelsAtRestFacingItsWay) {
     float fastest = maxSpeedOver(1);
     EXPECT_LT(fastest, 0.5f) << "at rest straight away";
     EXPECT_EQ(truck->wheelsOnGround(), 4);
+  }
+}
+
+TEST_F(TruckTest, RecoverPutsTheTruckOnTheNearestPointOfTheRoadFacingAlongIt) {
+  struct Case { const char* name; Vector3 from, to; float heading; };
+  const Case cases[] = {
+      {"road to +z", {10, 0, -50}, {10, 0, 50}, 0},
+      {"road to -z", {10, 0, 50}, {10, 0, -50}, 180},
+      {"road to +x", {-50, 0, 12}, {50, 0, 12}, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* road = object("Route", {0, 0, 0});
+    add<Route>(road).points = {c.from, c.to};
+    show(road);
+    truckObject->transform().setRotation(Quaternion::Euler(0, 70, 90));
+    rb->teleport({4, 2, 5});
+    steps(50);
+    truck->Recover();
+    Route::Place place = road->GetComponent<Route>()->locate(truckObject->transform().position());
+    EXPECT_LT(std::fabs(place.offside), 0.01f) << "on the centre line";
+    EXPECT_NEAR(std::remainder(truckObject->transform().eulerAngles().y - c.heading, 360.0f), 0, 0.5f);
+    EXPECT_LT(truck->tilt(), 1.0f);
+    steps(1);
+    EXPECT_LT(maxSpeedOver(1), 0.5f);
+    Object::Destroy(road);
+    steps(1);
   }
 }
 
