@@ -2,16 +2,13 @@
 
 #include "AdsManager/AdsManager.h"
 #include "GameEvents.h"
+#include "GameRules.h"
 #include "MenuManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/VehicleControls.h"
 
 namespace {
-
-void show(const Ref<GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 std::string selectedSkyboxKey() {
   if (auto* m = MenuManager::_INSTAMENU.get()) return m->SkyboxPrefKey;
@@ -45,7 +42,7 @@ void GameManager::Awake() {
   Debug::Log("Level_No" + std::to_string(LEVELS_NO));
   CARS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
   selectionOk_ = checkSelection();
-  show(ENVIROMENT1, true);
+  GameRules::SetShown(ENVIROMENT1, true);
 
   Light* sun = _directionLight ? _directionLight->GetComponent<Light>() : nullptr;
   int sky = PlayerPrefs::GetInt(selectedSkyboxKey());
@@ -61,8 +58,8 @@ void GameManager::Awake() {
   }
 
   bool firstDone = PlayerPrefs::HasKey("FirstLevelCompleted") && PlayerPrefs::GetInt("FirstLevelCompleted") == 1;
-  show(_tutorialPanel, !firstDone);
-  show(engineButton, firstDone);
+  GameRules::SetShown(_tutorialPanel, !firstDone);
+  GameRules::SetShown(engineButton, firstDone);
   Debug::Log("mode" + std::to_string(selectedMode()));
 }
 
@@ -106,7 +103,7 @@ void GameManager::Start() {
   if (LEVELS_NO >= 0 && LEVELS_NO <= 5) {
     GameObject* start = GameObject::FindWithTag("Starting_Point");
     PlayerStartingPoint = start ? &start->transform() : nullptr;
-    show(indictr, true);
+    GameRules::SetShown(indictr, true);
     if (start) {
       truck->transform().setLocalPosition(start->transform().localPosition());
       truck->transform().setLocalEulerAngles(start->transform().localEulerAngles());
@@ -115,35 +112,29 @@ void GameManager::Start() {
                       " has no active object tagged \"Starting_Point\"; the truck stays where the scene put it.");
     }
   } else {
-    show(indictr, false);
+    GameRules::SetShown(indictr, false);
   }
   Debug::Log("Level_No" + std::to_string(LEVELS_NO));
   if (LEVELS_NO >= 6 && LEVELS_NO <= 8) {
     Debug::Log("Level_No =>1" + std::to_string(LEVELS_NO));
     truck->SetActive(false);
-    show(ENVIROMENT1, false);
-    show(ENVIROMENT2, false);
+    GameRules::SetShown(ENVIROMENT1, false);
+    GameRules::SetShown(ENVIROMENT2, false);
   } else {
-    show(ENVIROMENT1, true);
-    show(ENVIROMENT2, true);
+    GameRules::SetShown(ENVIROMENT1, true);
+    GameRules::SetShown(ENVIROMENT2, true);
     if (LEVELS_NO != 4) truck->SetActive(true);
   }
   int control = PlayerPrefs::GetInt("STERING_C");
   if (control == 0) RCCUiButtons();
   else if (control == 1) RCCSteeringButton();
-  if (auto* ads = AdsManager::instance.get()) {
-    ads->hideAllAdmobBanners();
-    ads->showAdMobBannerTopLeft();
-  }
+  GameRules::BannerReset();
   if (LEVELS_NO != 4) truck->SetActive(true);
-  show(_loadingPanel, false);
+  GameRules::SetShown(_loadingPanel, false);
 }
 
 void GameManager::Update() {
-  if (Application::internetReachability() == NetworkReachability::NotReachable) {
-    Debug::Log("No internet connection available.");
-    if (_internetPanel && !_internetPanel->activeInHierarchy()) _internetPanel->SetActive(true);
-  }
+  GameRules::ShowOfflinePanelWhileOffline(_internetPanel);
   if (MyText) MyText->text = std::to_string(score) + "$";
 }
 
@@ -173,12 +164,12 @@ void GameManager::COMPLETE_() {
     score = Mathf::AddClamped(score, 500);
     PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), score));
   }
-  show(COMPLETE_PANEL, true);
+  GameRules::SetShown(COMPLETE_PANEL, true);
   showLevelEndAds();
 }
 
 void GameManager::FAILED_() {
-  show(FAILED_PANEL, true);
+  GameRules::SetShown(FAILED_PANEL, true);
   Time::setTimeScale(0);
   showLevelEndAds();
 }
@@ -190,15 +181,14 @@ void GameManager::NextLevel() { SceneManager::LoadScene(2); }
 void GameManager::Restart() {
   switch (Application::internetReachability()) {
     case NetworkReachability::NotReachable:
-      Debug::Log("No internet connection available.");
-      if (_internetPanel && !_internetPanel->activeInHierarchy()) _internetPanel->SetActive(true);
+      GameRules::ShowOfflinePanelWhileOffline(_internetPanel);
       break;
     case NetworkReachability::ReachableViaCarrierDataNetwork:
       Debug::Log("Connected via mobile data.");
-      show(_internetPanel, false);
+      GameRules::SetShown(_internetPanel, false);
       break;
     case NetworkReachability::ReachableViaLocalAreaNetwork:
-      show(_internetPanel, false);
+      GameRules::SetShown(_internetPanel, false);
       Debug::Log("Connected via Wi-Fi.");
       break;
   }
@@ -223,8 +213,7 @@ Routine GameManager::LoadSceneAsync(std::string sceneName) {
 void GameManager::StartLoadSceneAsync(std::string sceneName) { StartCoroutine(LoadSceneAsync(std::move(sceneName))); }
 
 void GameManager::OnApplicationPause(bool paused) {
-  if (paused) lastActiveTime = Engine::get().realtimeSinceStartup();
-  else CheckSessionExpiry();
+  if (GameRules::ResumedFromPause(paused, lastActiveTime)) CheckSessionExpiry();
 }
 
 void GameManager::OnApplicationFocus(bool focused) {
@@ -232,26 +221,21 @@ void GameManager::OnApplicationFocus(bool focused) {
 }
 
 void GameManager::CheckSessionExpiry() {
-  // The real-time clock is a running sum, so an absence of exactly the limit may read a
-  // hair short of it: within a millisecond counts as reached.
-  constexpr double kClockSlack = 1e-3;
-  double now = Engine::get().realtimeSinceStartup();
-  if (now - lastActiveTime + kClockSlack >= inactiveDuration) SessionExpired();
-  else lastActiveTime = now;
+  if (GameRules::IdleLimitReached(lastActiveTime, inactiveDuration)) SessionExpired();
 }
 
-void GameManager::SessionExpired() { Debug::Log("Session expired due to inactivity."); }
+void GameManager::SessionExpired() { GameRules::LogSessionExpired(); }
 
 void GameManager::GamePlayFunc(std::string btn) {
   if (auto* events = GameEvents::instance.get()) events->LogPanelOpenEvent(btn);
   AdsManager* ads = AdsManager::instance.get();
   if (btn == "Home") {
     leaveFirstPersonCamera();
-    show(_loadingPanel, true);
+    GameRules::SetShown(_loadingPanel, true);
     Menu();
     click();
   } else if (btn == "Restart") {
-    show(_loadingPanel, true);
+    GameRules::SetShown(_loadingPanel, true);
     RestartGame();
     click();
   } else if (btn == "Next") {
@@ -260,12 +244,12 @@ void GameManager::GamePlayFunc(std::string btn) {
     SceneManager::LoadScene(SceneManager::activeBuildIndex());
     click();
   } else if (btn == "PAUSED") {
-    show(PAUSE_PANEL, true);
+    GameRules::SetShown(PAUSE_PANEL, true);
     Time::setTimeScale(0.002f);
     click();
     showLevelEndAds();
   } else if (btn == "Resume") {
-    show(PAUSE_PANEL, false);
+    GameRules::SetShown(PAUSE_PANEL, false);
     Time::setTimeScale(1);
     click();
     if (ads) {
@@ -294,18 +278,18 @@ void GameManager::ToggleImage() {
 
 void GameManager::indileft() {
   indi = !indi;
-  show(indi1, !indi);
+  GameRules::SetShown(indi1, !indi);
 }
 
 void GameManager::indiright() {
   indi = !indi;
-  show(indi2, !indi);
+  GameRules::SetShown(indi2, !indi);
 }
 
 void GameManager::indiboth() {
   indi = !indi;
-  show(indi1, indi);
-  show(indi2, indi);
+  GameRules::SetShown(indi1, indi);
+  GameRules::SetShown(indi2, indi);
 }
 
 void GameManager::RCCUiButtons() { VehicleControls::setControlType(ControlType::TouchButtons); }

@@ -7,14 +7,6 @@
 
 namespace LevelScriptSteps {
 
-void Show(const Ref<GameObject>& obj) {
-  if (obj) obj->SetActive(true);
-}
-
-void Hide(const Ref<GameObject>& obj) {
-  if (obj) obj->SetActive(false);
-}
-
 GameObject* DrivableTruck() {
   GameManager* gm = GameManager::_INSTGAMEMANGER.get();
   return gm ? gm->selectedTruck() : nullptr;
@@ -32,13 +24,6 @@ GameObject* DisplayTruck(const std::vector<Ref<GameObject>>& displayTrucks) {
 
 void ShowDisplayTruck(const std::vector<Ref<GameObject>>& displayTrucks, bool shown) {
   if (GameObject* truck = DisplayTruck(displayTrucks)) truck->SetActive(shown);
-}
-
-void BannerReset() {
-  AdsManager* ads = AdsManager::instance.get();
-  if (!ads) return;
-  ads->hideAllAdmobBanners();
-  ads->showAdMobBannerTopLeft();
 }
 
 void Interstitial() {

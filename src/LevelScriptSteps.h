@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "GameRules.h"
 #include "platform/Engine.h"
 
 namespace LevelScriptSteps {
 
-// Show or hide scene objects (absent ones are skipped).
-void Show(const Ref<GameObject>& obj);
-void Hide(const Ref<GameObject>& obj);
+// Show or hide scene objects (absent ones are skipped), one or several at a time.
+using GameRules::Hide;
+using GameRules::Show;
 template <class... More>
 void Show(const Ref<GameObject>& first, const Ref<GameObject>& second, const More&... more) {
   Show(first);
@@ -29,8 +30,7 @@ void ShowDrivableTruck(bool shown);
 GameObject* DisplayTruck(const std::vector<Ref<GameObject>>& displayTrucks);
 void ShowDisplayTruck(const std::vector<Ref<GameObject>>& displayTrucks, bool shown);
 
-// Hide every banner, then show the top-left one.
-void BannerReset();
+using GameRules::BannerReset;  // every banner hidden, then the top-left one shown
 // Ask for an interstitial when the advertising controller exists.
 void Interstitial();
 

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "AdsManager/AdsManager.h"
-#include "CoinsCanvas/CoinsManager.h"
-#include "CoinsCanvas/CurrentButton.h"
 #include "GameEvents.h"
+#include "GameRules.h"
 
 int MenuManager::LEVELSELECTION_NO = 0;
 Ref<MenuManager> MenuManager::_INSTAMENU;
@@ -16,13 +15,9 @@ namespace {
 
 AdsManager* adsController() { return AdsManager::instance.get(); }
 
-void show(const Ref<GameObject>& r) {
-  if (auto* g = r.get()) g->SetActive(true);
-}
-void hide(const Ref<GameObject>& r) {
-  if (auto* g = r.get()) g->SetActive(false);
-}
-bool shown(const Ref<GameObject>& r) { return r && r->activeInHierarchy(); }
+using GameRules::Hide;
+using GameRules::Show;
+using GameRules::Shown;
 void setInteractable(const Ref<Button>& b, bool on) {
   if (auto* p = b.get()) p->interactable = on;
 }
@@ -48,7 +43,7 @@ void MenuManager::Awake() {
                     " charged prices");
 
   isTutorial = !(PlayerPrefs::HasKey("FirstLevelCompleted") && PlayerPrefs::GetInt("FirstLevelCompleted") == 1);
-  for (auto& b : TutorialsButtons) isTutorial ? show(b) : hide(b);
+  for (auto& b : TutorialsButtons) isTutorial ? Show(b) : Hide(b);
 
   int control = PlayerPrefs::GetInt("STERING_C");
   if (control == 0 || control == 1) {
@@ -67,7 +62,7 @@ void MenuManager::Start() {
   StartCoroutine(DN());
   lastActiveTime = Engine::get().realtimeSinceStartup();
   if (isTutorial) StartCoroutine(Tutorial());
-  hide(menumuci);
+  Hide(menumuci);
   Time::setTimeScale(1);
   if (!_INSTAMENU) {
     _INSTAMENU = this;
@@ -80,10 +75,7 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update() {
-  if (Application::internetReachability() == NetworkReachability::NotReachable) {
-    Debug::Log("No internet connection available.");
-    if (!shown(_internetPanel)) show(_internetPanel);
-  }
+  GameRules::ShowOfflinePanelWhileOffline(_internetPanel);
   showCoinTexts();
 }
 
@@ -93,17 +85,17 @@ void MenuManager::showCoinTexts() {
 }
 
 void MenuManager::Restart() {
-  if (Application::internetReachability() != NetworkReachability::NotReachable) hide(_internetPanel);
-  else if (!shown(_internetPanel)) show(_internetPanel);
+  if (Application::internetReachability() != NetworkReachability::NotReachable) Hide(_internetPanel);
+  else if (!Shown(_internetPanel)) Show(_internetPanel);
 }
 
 void MenuManager::ani() {
   click();
-  show(MENU_PANEL);
-  show(menumuci);
-  hide(okpanel);
-  hide(particals);
-  show(particals2);
+  Show(MENU_PANEL);
+  Show(menumuci);
+  Hide(okpanel);
+  Hide(particals);
+  Show(particals2);
   if (auto* a = adsController()) a->showAdmobInterstitial();
 }
 
@@ -113,8 +105,8 @@ void MenuManager::ani() {
 // the click sound when `click` is set.
 const MenuManager::Command MenuManager::kCommands[] = {
     {"Play", true, [](MenuManager& m) {
-       hide(m.MENU_PANEL);
-       show(m.MOOD_SELECTION_PANEL);
+       Hide(m.MENU_PANEL);
+       Show(m.MOOD_SELECTION_PANEL);
      }},
     {"RateUs", true, [](MenuManager& m) { m.openPage(m.RateUsLink); }},
     {"brisoads", true, [](MenuManager& m) { m.openPage(m.brisoadsLink); }},
@@ -123,16 +115,16 @@ const MenuManager::Command MenuManager::kCommands[] = {
     {"moregame", true, [](MenuManager& m) { m.openPage(m.moregameLink); }},
     {"PrivacyPolicy", true, [](MenuManager& m) { m.openPage(m.PrivacyPolicyLink); }},
     {"Exit", true, [](MenuManager& m) {
-       show(m.EXIT_PANEL);
+       Show(m.EXIT_PANEL);
        m.showBannerChange();
      }},
     {"BacktoMood", true, [](MenuManager& m) {
-       show(m.LOADING_PANEL);
+       Show(m.LOADING_PANEL);
        m.StartCoroutine(m.LoadingDelay2());
      }},
     {"Backtocarsel", true, [](MenuManager& m) {
-       show(m.CAR_SELECTION_PANEL);
-       hide(m.MOOD_SELECTION_PANEL);
+       Show(m.CAR_SELECTION_PANEL);
+       Hide(m.MOOD_SELECTION_PANEL);
      }},
     {"MOOD1", true, [](MenuManager& m) {
        m._selectedPanel = "MOOD1";
@@ -143,60 +135,60 @@ const MenuManager::Command MenuManager::kCommands[] = {
     {"MOOD2", true, [](MenuManager& m) {
        m.setMode(2);
        if (PlayerPrefs::GetInt("LevelsUnlockeds") < 3) {
-         show(m._unLockedModePanel);
+         Show(m._unLockedModePanel);
          return;
        }
-       show(m.LOADING_PANEL);
+       Show(m.LOADING_PANEL);
        m.StartCoroutine(m.DirectModeToGamePlay());
-       show(m.LEVEL_SELECTION_PANEL2);
-       hide(m.CAR_SELECTION_PANEL);
-       hide(m.MOOD_SELECTION_PANEL);
+       Show(m.LEVEL_SELECTION_PANEL2);
+       Hide(m.CAR_SELECTION_PANEL);
+       Hide(m.MOOD_SELECTION_PANEL);
      }},
     {"Next", true, [](MenuManager& m) {
-       hide(m.CAR_SELECTION_PANEL);
-       show(m.LEVEL_SELECTION_PANEL1);
+       Hide(m.CAR_SELECTION_PANEL);
+       Show(m.LEVEL_SELECTION_PANEL1);
      }},
     {"more", true, [](MenuManager&) { Application::OpenURL(""); }},
     {"Back", true, [](MenuManager& m) {
-       hide(m.LEVEL_SELECTION_PANEL1);
-       show(m.CAR_SELECTION_PANEL);
+       Hide(m.LEVEL_SELECTION_PANEL1);
+       Show(m.CAR_SELECTION_PANEL);
        m.BUSS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
        m.showTruck(true);
      }},
     {"BackmodeslectiontoCar", true, [](MenuManager& m) {
-       hide(m.CAR_SELECTION_PANEL);
-       show(m.MENU_PANEL);
+       Hide(m.CAR_SELECTION_PANEL);
+       Show(m.MENU_PANEL);
        m.showTruck(false);
-       hide(m.cub3);
-       hide(m.MOOD_SELECTION_PANEL);
+       Hide(m.cub3);
+       Hide(m.MOOD_SELECTION_PANEL);
      }},
     {"backtolevletocar", true, [](MenuManager& m) {
-       show(m.CAR_SELECTION_PANEL);
-       hide(m.LEVEL_SELECTION_PANEL1);
+       Show(m.CAR_SELECTION_PANEL);
+       Hide(m.LEVEL_SELECTION_PANEL1);
      }},
-    {"No", true, [](MenuManager& m) { hide(m.EXIT_PANEL); }},
+    {"No", true, [](MenuManager& m) { Hide(m.EXIT_PANEL); }},
     {"Yes", true, [](MenuManager&) {
        PlayerPrefs::Save();  // everything written so far is made durable before the app goes
        Application::Quit();
      }},
     {"SETTING_PANEL", true, [](MenuManager& m) {
        m.showTruck(false);
-       show(m.SETTING_PANEL);
-       hide(m.MENU_PANEL);
+       Show(m.SETTING_PANEL);
+       Hide(m.MENU_PANEL);
        m.showBannerChange();
      }},
     {"SETTING_PANELoff", true, [](MenuManager& m) {
-       if (shown(m.CAR_SELECTION_PANEL)) m.showTruck(true);
-       hide(m.SETTING_PANEL);
-       show(m.MENU_PANEL);
+       if (Shown(m.CAR_SELECTION_PANEL)) m.showTruck(true);
+       Hide(m.SETTING_PANEL);
+       Show(m.MENU_PANEL);
        if (auto* a = adsController()) a->hideAdmobBottomLeftBanner();
      }},
     {"garage", true, [](MenuManager& m) {
-       show(m.boat);
-       show(m.cub3);
+       Show(m.boat);
+       Show(m.cub3);
        m.StartCoroutine(m.pdelay());
        m.CarSelection();
-       show(m._skipButton);
+       Show(m._skipButton);
      }},
     {"Skip", true, [](MenuManager& m) {
        auto* a = adsController();
@@ -206,8 +198,8 @@ const MenuManager::Command MenuManager::kCommands[] = {
        m.CarSelection();
      }},
     {"Back_Garage_To_Level", false, [](MenuManager& m) {
-       hide(m.CAR_SELECTION_PANEL);
-       show(m.LOADING_PANEL);
+       Hide(m.CAR_SELECTION_PANEL);
+       Show(m.LOADING_PANEL);
        m.StartCoroutine(m.LoadingDelay3());
        m.showTruck(false);
      }},
@@ -222,8 +214,8 @@ const MenuManager::Command MenuManager::kCommands[] = {
     {"NightMode", true, [](MenuManager& m) { m.chooseLighting(0); }},
     {"DayMode", true, [](MenuManager& m) { m.chooseLighting(1); }},
     {"Day_Night_To_Truck", true, [](MenuManager& m) {
-       hide(m.day_night_Selection);
-       show(m.LOADING_PANEL);
+       Hide(m.day_night_Selection);
+       Show(m.LOADING_PANEL);
        m.StartCoroutine(m.Day_Night_SlectionToTruckSel());
      }},
 };
@@ -265,8 +257,8 @@ void MenuManager::setMode(int m) {
 // ------------------------------------------------------------------ mode, level and lighting
 
 void MenuManager::chooseLighting(int value) {
-  hide(day_night_Selection);
-  show(LOADING_PANEL);
+  Hide(day_night_Selection);
+  Show(LOADING_PANEL);
   Invoke("Day_Night_Selection", 1);
   PlayerPrefs::SetInt(SkyboxPrefKey, value);
   PlayerPrefs::Save();
@@ -276,16 +268,16 @@ void MenuManager::Levels(int Carno) {
   click();
   LEVELSELECTION_NO = Carno;
   PlayerPrefs::SetInt("LEVEL_NO", Carno);
-  hide(LEVEL_SELECTION_PANEL1);
+  Hide(LEVEL_SELECTION_PANEL1);
   if (Carno == 6 && mode != "MOOD1") {
     if (PlayerPrefs::GetInt("LevelsUnlockeds") >= 3) {
-      show(LOADING_PANEL);
+      Show(LOADING_PANEL);
       Invoke("Day_Night_Selection", 1);
     } else {
-      show(_unLockedModePanel);
+      Show(_unLockedModePanel);
     }
   } else {
-    show(LOADING_PANEL);
+    Show(LOADING_PANEL);
     StartCoroutine(DirectlevelToTruckSelection());
   }
   if (auto* g = GameEvents::instance.get()) g->LogLevel(LEVELSELECTION_NO);
@@ -319,10 +311,10 @@ void MenuManager::showTruckState() {
   int owned = PlayerPrefs::GetInt(unlockKey(*truck));
   if (owned == 1) {
     setInteractable(BUS_SELLECT, true);
-    hide(CAR_SELL_TEXT);
+    Hide(CAR_SELL_TEXT);
     if (BUY_BUSS) BUY_BUSS->gameObject().SetActive(false);
   } else if (owned == 0) {
-    show(CAR_SELL_TEXT);
+    Show(CAR_SELL_TEXT);
     if (PRICE_TEXT && BUSS_NO < static_cast<int>(BUS_PRICE.size())) PRICE_TEXT->text = BUS_PRICE[BUSS_NO];
     setInteractable(BUS_SELLECT, false);
     if (BUY_BUSS) BUY_BUSS->gameObject().SetActive(true);
@@ -352,7 +344,7 @@ void MenuManager::Selection1(std::string btn) {
   if (btn == "select") {
     click();
     _selectedPanel = "select";
-    hide(CAR_SELECTION_PANEL);
+    Hide(CAR_SELECTION_PANEL);
     if (auto* a = adsController()) a->showAdmobInterstitial();
     auto* truck = truckOnDisplay();
     if (truck && PlayerPrefs::GetInt(unlockKey(*truck)) == 1) {
@@ -380,11 +372,11 @@ void MenuManager::Selection1(std::string btn) {
       if (BUY_BUSS) BUY_BUSS->gameObject().SetActive(false);
     } else {
       truck->SetActive(false);
-      show(notEnoughCoins);
+      Show(notEnoughCoins);
     }
   } else if (btn == "CancelNotEnough") {
     showTruck(true);
-    hide(notEnoughCoins);
+    Hide(notEnoughCoins);
   }
 }
 
@@ -420,55 +412,55 @@ Routine MenuManager::DirectModeToGamePlay() { return TimedLoading(5, &MenuManage
 Routine MenuManager::Day_Night_SlectionToTruckSel() { return TimedLoading(5, &MenuManager::toGarage); }
 
 void MenuManager::toModeOneLevels() {
-  hide(LOADING_PANEL);
-  show(LEVEL_SELECTION_PANEL1);
-  hide(CAR_SELECTION_PANEL);
-  hide(MOOD_SELECTION_PANEL);
+  Hide(LOADING_PANEL);
+  Show(LEVEL_SELECTION_PANEL1);
+  Hide(CAR_SELECTION_PANEL);
+  Hide(MOOD_SELECTION_PANEL);
 }
 void MenuManager::toModeSelection() {
-  hide(LOADING_PANEL);
-  hide(LEVEL_SELECTION_PANEL1);
-  hide(LEVEL_SELECTION_PANEL2);
-  show(MOOD_SELECTION_PANEL);
+  Hide(LOADING_PANEL);
+  Hide(LEVEL_SELECTION_PANEL1);
+  Hide(LEVEL_SELECTION_PANEL2);
+  Show(MOOD_SELECTION_PANEL);
 }
 void MenuManager::toLevelsFromGarage() {
-  hide(LOADING_PANEL);
-  show(LEVEL_SELECTION_PANEL1);
+  Hide(LOADING_PANEL);
+  Show(LEVEL_SELECTION_PANEL1);
 }
 void MenuManager::toLighting() {
-  hide(LOADING_PANEL);
-  show(day_night_Selection);
+  Hide(LOADING_PANEL);
+  Show(day_night_Selection);
 }
 void MenuManager::toGarage() {
-  hide(LOADING_PANEL);
-  show(CAR_SELECTION_PANEL);
+  Hide(LOADING_PANEL);
+  Show(CAR_SELECTION_PANEL);
   showTruck(true);
 }
 void MenuManager::toGameplay() {
-  hide(LOADING_PANEL);
+  Hide(LOADING_PANEL);
   Day_Night_Selection();
 }
 
 Routine MenuManager::DN() {
-  show(fstbtn);
+  Show(fstbtn);
   co_await WaitForSeconds{5};
-  show(SCNDBTN);
-  hide(fstbtn);
+  Show(SCNDBTN);
+  Hide(fstbtn);
 }
 
 Routine MenuManager::pdelay() {
-  hide(MENU_PANEL);
+  Hide(MENU_PANEL);
   co_await WaitForSeconds{20};
-  show(CAR_SELECTION_PANEL);
-  hide(MENU_PANEL);
-  hide(boat);
-  hide(_skipButton);
+  Show(CAR_SELECTION_PANEL);
+  Hide(MENU_PANEL);
+  Hide(boat);
+  Hide(_skipButton);
 }
 
 void MenuManager::SkipCutScene() {
-  hide(MENU_PANEL);
-  show(CAR_SELECTION_PANEL);
-  hide(boat);
+  Hide(MENU_PANEL);
+  Show(CAR_SELECTION_PANEL);
+  Hide(boat);
 }
 
 // ------------------------------------------------------------------ settings
@@ -538,8 +530,7 @@ Routine MenuManager::ShakeTutorialButtons() {
 }
 
 void MenuManager::OnApplicationPause(bool paused) {
-  if (paused) lastActiveTime = Engine::get().realtimeSinceStartup();
-  else CheckSessionExpiry();
+  if (GameRules::ResumedFromPause(paused, lastActiveTime)) CheckSessionExpiry();
 }
 
 void MenuManager::OnApplicationFocus(bool focused) {
@@ -547,15 +538,10 @@ void MenuManager::OnApplicationFocus(bool focused) {
 }
 
 void MenuManager::CheckSessionExpiry() {
-  // The real-time clock is a running sum, so an absence of exactly the limit may read a
-  // hair short of it: within a millisecond counts as reached.
-  constexpr double kClockSlack = 1e-3;
-  double now = Engine::get().realtimeSinceStartup();
-  if (now - lastActiveTime + kClockSlack >= inactiveDuration) SessionExpired();
-  else lastActiveTime = now;
+  if (GameRules::IdleLimitReached(lastActiveTime, inactiveDuration)) SessionExpired();
 }
 
-void MenuManager::SessionExpired() { Debug::Log("Session expired due to inactivity."); }
+void MenuManager::SessionExpired() { GameRules::LogSessionExpired(); }
 
 // ------------------------------------------------------------------ free coins
 
@@ -567,19 +553,10 @@ void MenuManager::FreeCoins() {
     return;
   }
   a->showAdmobInterstitial();
-  payReward();
+  GameRules::PayCoinReward();
 }
 
-void MenuManager::GiveReward() { payReward(); }
-
-void MenuManager::payReward() {
-  // Without a coin counter or a button record the coins are still paid, only not shown flying.
-  auto* counter = CoinsManager::instance.get();
-  auto* button = CurrentButton::Instance.get();
-  if (counter && button) counter->AddCoins(button->currentButton, 500);
-  PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), 500));
-}
-
+void MenuManager::GiveReward() { GameRules::PayCoinReward(); }
 
 void MenuManager::Register(TypeBuilder<MenuManager>& t) {
   t.staticField("LEVELSELECTION_NO", &MenuManager::LEVELSELECTION_NO);

@@ -120,7 +120,6 @@ class MenuManager : public Behaviour {
   void chooseLighting(int value);
   void showBannerChange();
   void showCoinTexts();
-  void payReward();
   GameObject* truckOnDisplay();
   void showTruck(bool on);  // shows or hides the truck on display
   void showTruckState();

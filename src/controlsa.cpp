@@ -2,14 +2,10 @@
 
 #include "AdsManager/AdsManager.h"
 #include "GameManager.h"
+#include "GameRules.h"
 #include "platform/physics/Collider.h"
 
-void controlsa::Start() {
-  if (auto* ads = AdsManager::instance.get()) {
-    ads->hideAllAdmobBanners();
-    ads->showAdMobBannerTopLeft();
-  }
-}
+void controlsa::Start() { GameRules::BannerReset(); }
 
 void controlsa::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag("Faieldcube")) {

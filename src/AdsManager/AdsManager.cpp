@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "AdsManager/UmpManager.h"
-#include "CoinsCanvas/CoinsManager.h"
-#include "CoinsCanvas/CurrentButton.h"
+#include "GameRules.h"
 #include "InternetChecking.h"
 #include "MenuManager.h"
 
@@ -347,14 +346,7 @@ void AdsManager::menuHandOff() {
   }
 }
 
-void AdsManager::payRewardedInterstitial() {
-  // The fly-in needs the coin counter and the selected-button record; the coins are paid
-  // without them too.
-  CoinsManager* coins = CoinsManager::instance.get();
-  CurrentButton* button = CurrentButton::Instance.get();
-  if (coins && button) coins->AddCoins(button->currentButton, 500);
-  PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), 500));
-}
+void AdsManager::payRewardedInterstitial() { GameRules::PayCoinReward(); }
 
 void AdsManager::showAdmobInterstitial() { showFormat(Format::Interstitial); }
 void AdsManager::ShowAdmobStaticInterstitial() { showFormat(Format::StaticInterstitial); }

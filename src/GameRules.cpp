@@ -1,0 +1,56 @@
+#include "GameRules.h"
+
+#include "AdsManager/AdsManager.h"
+#include "CoinsCanvas/CoinsManager.h"
+#include "CoinsCanvas/CurrentButton.h"
+
+namespace GameRules {
+
+void Show(const Ref<GameObject>& obj) { SetShown(obj, true); }
+void Hide(const Ref<GameObject>& obj) { SetShown(obj, false); }
+
+void SetShown(const Ref<GameObject>& obj, bool shown) {
+  if (GameObject* g = obj.get()) g->SetActive(shown);
+}
+
+bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+
+void BannerReset() {
+  AdsManager* ads = AdsManager::instance.get();
+  if (!ads) return;
+  ads->hideAllAdmobBanners();
+  ads->showAdMobBannerTopLeft();
+}
+
+void ShowOfflinePanelWhileOffline(const Ref<GameObject>& panel) {
+  if (Application::internetReachability() != NetworkReachability::NotReachable) return;
+  Debug::Log("No internet connection available.");
+  if (!Shown(panel)) Show(panel);
+}
+
+void PayCoinReward() {
+  constexpr int kReward = 500;
+  CoinsManager* coins = CoinsManager::instance.get();
+  CurrentButton* button = CurrentButton::Instance.get();
+  if (coins && button) coins->AddCoins(button->currentButton, kReward);
+  PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), kReward));
+}
+
+bool ResumedFromPause(bool paused, double& lastActiveTime) {
+  if (paused) lastActiveTime = Engine::get().realtimeSinceStartup();
+  return !paused;
+}
+
+bool IdleLimitReached(double& lastActiveTime, float inactiveDuration) {
+  // The real-time clock is a running sum, so an absence of exactly the limit may read a
+  // hair short of it: within a millisecond counts as reached.
+  constexpr double kClockSlack = 1e-3;
+  double now = Engine::get().realtimeSinceStartup();
+  if (now - lastActiveTime + kClockSlack >= inactiveDuration) return true;
+  lastActiveTime = now;
+  return false;
+}
+
+void LogSessionExpired() { Debug::Log("Session expired due to inactivity."); }
+
+}  // namespace GameRules

@@ -1,0 +1,32 @@
+#pragma once
+// Game-wide steps that the gameplay controller, the menu controller, the advertising
+// controller and the level scripts share, written once here (level steps: LevelScriptSteps).
+#include "platform/Engine.h"
+
+namespace GameRules {
+
+// Showing and hiding scene objects; absent ones are skipped.
+void Show(const Ref<GameObject>& obj);
+void Hide(const Ref<GameObject>& obj);
+void SetShown(const Ref<GameObject>& obj, bool shown);
+bool Shown(const Ref<GameObject>& obj);  // present and active in the hierarchy
+
+// Hides every banner, then shows the top-left one.
+void BannerReset();
+
+// While the device is offline: says so in the log and shows the panel (once shown, it is
+// left alone).
+void ShowOfflinePanelWhileOffline(const Ref<GameObject>& panel);
+
+// The 500-coin reward: added to the saved balance, and flown in from the selected button
+// when the coin counter and the button record are there.
+void PayCoinReward();
+
+// Idle sessions, on the real-time clock (it keeps running in the background).
+// Going to the background records the time; returns true when coming back (check then).
+bool ResumedFromPause(bool paused, double& lastActiveTime);
+// True when the time since lastActiveTime reached the limit; else records now as active.
+bool IdleLimitReached(double& lastActiveTime, float inactiveDuration);
+void LogSessionExpired();
+
+}  // namespace GameRules
