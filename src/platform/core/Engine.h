@@ -82,8 +82,18 @@ class Engine {
   std::shared_ptr<class AsyncOperation> requestLoadAsync(int buildIndex);
   Scene* activeScene() const { return active_.get(); }
   Scene& persistentScene() { return *persistent_; }
-  // Roots of every loaded scene, kept-alive objects last.
+  // Roots of every loaded scene, kept-alive objects last (a copy: safe to change roots meanwhile).
   std::vector<GameObject*> allRoots() const;
+  // The first of those roots for which fn returns true, without copying the lists: for
+  // look-ups that change no roots (the per-frame ones).
+  template <class Fn>
+  GameObject* findRoot(Fn&& fn) const {
+    for (const Scene* sc : {active_.get(), persistent_.get()})
+      if (sc)
+        for (auto& r : sc->roots)
+          if (fn(*r)) return r.get();
+    return nullptr;
+  }
   // Adopts a root created at run time into a scene and activates it.
   void adoptRoot(std::shared_ptr<GameObject> go, Scene& scene);
 

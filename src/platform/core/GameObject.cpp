@@ -90,17 +90,17 @@ Transform* Transform::GetChild(int i) const {
   return &gameObject_->children()[i]->transform();
 }
 
-Transform* Transform::Find(const std::string& path) const {
+Transform* Transform::Find(std::string_view path) const {
   const GameObject* g = gameObject_;
   size_t start = 0;
   while (g && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     const GameObject* next = nullptr;
     for (auto& ch : g->children())
       if (ch->name() == part) { next = ch.get(); break; }
     g = next;
-    if (slash == std::string::npos) break;
+    if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
   return g ? &g->transform() : nullptr;
@@ -279,27 +279,31 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-  std::function<GameObject*(GameObject&)> walk = [&](GameObject& g) -> GameObject* {
-    if (!g.activeInHierarchy_) return nullptr;
-    if (g.tag_ == tag) return &g;
-    for (auto& ch : g.children_)
-      if (auto* f = walk(*ch)) return f;
-    return nullptr;
+  struct Walk {
+    const std::string& tag;
+    GameObject* operator()(GameObject& g) const {
+      if (!g.activeInHierarchy_) return nullptr;
+      if (g.tag_ == tag) return &g;
+      for (auto& ch : g.children_)
+        if (auto* f = (*this)(*ch)) return f;
+      return nullptr;
+    }
   };
-  for (GameObject* r : Engine::get().allRoots())
-    if (auto* f = walk(*r)) return f;
-  return nullptr;
+  GameObject* found = nullptr;
+  Engine::get().findRoot([&](GameObject& r) { return (found = Walk{tag}(r)) != nullptr; });
+  return found;
 }
 
-GameObject* GameObject::Find(const std::string& rawPath) {
-  std::string path = rawPath;
-  if (!path.empty() && path[0] == '/') path.erase(0, 1);
+GameObject* GameObject::Find(std::string_view path) {
+  if (!path.empty() && path[0] == '/') path.remove_prefix(1);
   size_t slash = path.find('/');
-  std::string rootName = path.substr(0, slash);
-  for (GameObject* r : Engine::get().allRoots()) {
-    if (r->name() != rootName) continue;
-    if (slash == std::string::npos) return r;
-    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-  }
-  return nullptr;
+  std::string_view rootName = path.substr(0, slash);
+  GameObject* found = nullptr;
+  Engine::get().findRoot([&](GameObject& r) {
+    if (r.name() != rootName) return false;
+    if (slash == std::string_view::npos) found = &r;
+    else if (Transform* t = r.transform().Find(path.substr(slash + 1))) found = &t->gameObject();
+    return found != nullptr;
+  });
+  return found;
 }

@@ -3,6 +3,7 @@
 // first component) and further components. Show/hide is SetActive.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -47,7 +48,7 @@ class Transform : public Component {
   Transform* parent() const;
   int childCount() const;
   Transform* GetChild(int i) const;
-  Transform* Find(const std::string& path) const;
+  Transform* Find(std::string_view path) const;
 
   // Called after a script moves the object, so physics can follow at once.
   // Listeners are engine components on the moved object or below it.
@@ -76,7 +77,7 @@ class GameObject : public Object {
   // First object active in the hierarchy with this tag, in hierarchy order.
   static GameObject* FindWithTag(const std::string& tag);
   // Object by path from a scene root ("Root/Child"), kept-alive objects included.
-  static GameObject* Find(const std::string& path);
+  static GameObject* Find(std::string_view path);
 
   const char* typeName() const override { return "GameObject"; }
   const std::string& name() const { return name_; }

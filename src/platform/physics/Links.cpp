@@ -344,7 +344,9 @@ void PhysicsInternals::writeBack() {
 }
 
 void PhysicsInternals::dropPairsOf(const Collider* c) {
-  for (auto it = overlaps.begin(); it != overlaps.end();)
-    if (it->second.trigger.rawUnchecked() == c || it->second.other.rawUnchecked() == c) it = overlaps.erase(it);
-    else ++it;
+  overlaps.erase(std::remove_if(overlaps.begin(), overlaps.end(),
+                                [c](const KeyedPair& p) {
+                                  return p.second.trigger.rawUnchecked() == c || p.second.other.rawUnchecked() == c;
+                                }),
+                 overlaps.end());
 }

@@ -83,6 +83,7 @@ struct TriggerPair {
   Ref<Collider> trigger, other;
   GameObject* triggerObject = nullptr;
   GameObject* otherObject = nullptr;
+  size_t order = 0;  // when it was found in its step
 };
 
 // The closest solid hit along a ray.
@@ -106,13 +107,26 @@ struct PhysicsInternals {
   std::vector<std::unique_ptr<BodyLink>> bodies;
   std::vector<PhysicsSlot> slots;
   std::vector<int> freeSlots;
-  std::vector<std::pair<int, PhysicsWorld::StepHook>> stepHooks, afterStepHooks;
+  // Step hooks stay in place while they run (one may add or remove hooks): a hook added
+  // during a step runs from the next one, a removed one is skipped and dropped afterwards.
+  struct StepHookEntry {
+    int id;
+    PhysicsWorld::StepHook fn;
+    bool removed = false;
+  };
+  using StepHookList = std::vector<std::unique_ptr<StepHookEntry>>;
+  StepHookList stepHooks, afterStepHooks;
+  int runningHooks = 0;
+  void runHooks(StepHookList& hooks, float dt);
   int nextHookId = 1;
   long steps = 0;
   // Set while the world writes poses back, so transforms do not push them back in.
   bool writingBack = false;
-  // Trigger pairs overlapping after the last step, by object pair.
-  std::unordered_map<uint64_t, TriggerPair> overlaps;
+  // Trigger pairs overlapping after the last step, sorted by object pair (pairKey); the
+  // others are reused each step so that a steady step allocates nothing.
+  using KeyedPair = std::pair<uint64_t, TriggerPair>;
+  std::vector<KeyedPair> overlaps, overlapsNext;
+  std::vector<TriggerPair> exits, enters;
 
   // --- handles
   int allocSlot(PhysicsSlot s);

@@ -111,27 +111,42 @@ void PhysicsWorld::setGravity(Vector3 g) {
 void PhysicsWorld::step(float dt) {
   for (auto& b : in_->bodies)
     if (b->dirty) in_->rebuildBody(*b);
-  auto before = in_->stepHooks;  // hooks may add or remove hooks
-  for (auto& [id, fn] : before) fn(dt);
+  in_->runHooks(in_->stepHooks, dt);
   in_->world->stepSimulation(dt, 0, dt);
   ++in_->steps;
   in_->writeBack();
-  auto after = in_->afterStepHooks;
-  for (auto& [id, fn] : after) fn(dt);
+  in_->runHooks(in_->afterStepHooks, dt);
   in_->updateTriggers();
+}
+
+void PhysicsInternals::runHooks(StepHookList& hooks, float dt) {
+  ++runningHooks;
+  const size_t n = hooks.size();
+  for (size_t i = 0; i < n; ++i) {
+    StepHookEntry& h = *hooks[i];  // entries do not move when the list grows
+    if (!h.removed) h.fn(dt);
+  }
+  if (--runningHooks > 0) return;
+  for (auto* list : {&stepHooks, &afterStepHooks})
+    list->erase(std::remove_if(list->begin(), list->end(), [](auto& h) { return h->removed; }), list->end());
 }
 
 long PhysicsWorld::stepCount() const { return in_->steps; }
 
 int PhysicsWorld::addStepHook(StepHook hook, Stage stage) {
   int id = in_->nextHookId++;
-  (stage == Stage::AfterStep ? in_->afterStepHooks : in_->stepHooks).emplace_back(id, std::move(hook));
+  auto& list = stage == Stage::AfterStep ? in_->afterStepHooks : in_->stepHooks;
+  list.push_back(std::make_unique<PhysicsInternals::StepHookEntry>(PhysicsInternals::StepHookEntry{id, std::move(hook)}));
   return id;
 }
 
 void PhysicsWorld::removeStepHook(int id) {
-  for (auto* h : {&in_->stepHooks, &in_->afterStepHooks})
-    h->erase(std::remove_if(h->begin(), h->end(), [id](auto& e) { return e.first == id; }), h->end());
+  for (auto* list : {&in_->stepHooks, &in_->afterStepHooks})
+    for (auto& h : *list)
+      if (h->id == id) h->removed = true;
+  if (in_->runningHooks > 0) return;  // dropped once the running hooks are done
+  for (auto* list : {&in_->stepHooks, &in_->afterStepHooks})
+    list->erase(std::remove_if(list->begin(), list->end(), [](auto& h) { return h->removed; }), list->end());
 }
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const {

@@ -35,7 +35,8 @@ void deliver(GameObject& go, Collider& other, bool enter) {
 }  // namespace
 
 void PhysicsInternals::updateTriggers() {
-  std::unordered_map<uint64_t, TriggerPair> now;
+  std::vector<KeyedPair>& now = overlapsNext;
+  now.clear();
   // Trigger pairs: the contact of a trigger with another collider, kept once per pair of
   // objects. A pair needs a moving side, and a body does not touch its own triggers.
   auto pairUp = [&](ColliderLink& trig, PhysicsSlot s, int part) {
@@ -59,7 +60,7 @@ void PhysicsInternals::updateTriggers() {
     tp.other.reset(other);
     tp.triggerObject = triggerObject;
     tp.otherObject = otherObject;
-    now.emplace(pairKey(triggerObject, otherObject), std::move(tp));
+    now.emplace_back(pairKey(triggerObject, otherObject), std::move(tp));
   };
   for (int m = 0, n = dispatcher->getNumManifolds(); m < n; ++m) {
     const btPersistentManifold& mf = *dispatcher->getManifoldByIndexInternal(m);
@@ -69,12 +70,23 @@ void PhysicsInternals::updateTriggers() {
     for (int side = 0; side < 2; ++side)
       if (s[side].collider && s[side].collider->trigger()) pairUp(*s[side].collider, s[1 - side], parts[1 - side]);
   }
-  std::vector<TriggerPair> exits, enters;
-  for (auto& [key, p] : overlaps)
-    if (!now.count(key)) exits.push_back(p);
-  for (auto& [key, p] : now)
-    if (!overlaps.count(key)) enters.push_back(p);
-  overlaps = std::move(now);
+  // One entry per pair of objects: the first contact found names its colliders.
+  for (size_t i = 0; i < now.size(); ++i) now[i].second.order = i;
+  std::sort(now.begin(), now.end(), [](const KeyedPair& x, const KeyedPair& y) {
+    return x.first != y.first ? x.first < y.first : x.second.order < y.second.order;
+  });
+  now.erase(std::unique(now.begin(), now.end(), [](const KeyedPair& x, const KeyedPair& y) { return x.first == y.first; }),
+            now.end());
+  // Both lists are sorted by key: one walk finds the pairs that ended and those that began.
+  exits.clear();
+  enters.clear();
+  size_t i = 0, j = 0;
+  while (i < overlaps.size() || j < now.size()) {
+    if (j == now.size() || (i < overlaps.size() && overlaps[i].first < now[j].first)) exits.push_back(overlaps[i++].second);
+    else if (i == overlaps.size() || now[j].first < overlaps[i].first) enters.push_back(now[j++].second);
+    else ++i, ++j;
+  }
+  overlaps.swap(now);
   auto byObjects = [](const TriggerPair& x, const TriggerPair& y) {
     auto k = [](const TriggerPair& p) {
       return std::make_pair(p.triggerObject->instanceId(), p.otherObject->instanceId());
@@ -93,4 +105,6 @@ void PhysicsInternals::updateTriggers() {
   };
   for (auto& p : exits) fire(p, false);
   for (auto& p : enters) fire(p, true);
+  exits.clear();
+  enters.clear();
 }
