@@ -12,6 +12,7 @@
 #include "MenuManager.h"
 #include "platform/Engine.h"
 #include "platform/core/ProcessState.h"
+#include "platform/render/DrawList.h"
 #include "platform/serialize/SceneLoader.h"
 
 namespace {
@@ -77,6 +78,26 @@ void BM_LevelZeroFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - before) / static_cast<double>(frames);
 }
+// What the window's renderer gathers from the scene each frame, once the list is warm:
+// the items of level 0 with its surroundings, and no heap allocation.
+void BM_DrawListGather(benchmark::State& state) {
+  GameplayWorld world(state);
+  if (!world.ok()) return;
+  Engine& e = Engine::get();
+  for (int i = 0; i < 600; ++i) e.runFrame(kFrame);
+  DrawList list;
+  list.gather();
+  size_t frames = 0, before = gAllocations;
+  for (auto _ : state) {
+    list.gather();
+    benchmark::DoNotOptimize(list.items.data());
+    ++frames;
+  }
+  state.counters["items"] = static_cast<double>(list.items.size());
+  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_DrawListGather)->Unit(benchmark::kMicrosecond);
+
 // A minute of play at 60 frames per second: the truck reaches the finish within it.
 BENCHMARK(BM_LevelZeroFrame)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 

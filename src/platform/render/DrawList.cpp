@@ -43,6 +43,12 @@ struct Walker {
     it.translucent = it.color.a < 0.99f;
   }
 
+  // A slab's texture repeats in metres over its top; a stretched one (road markings) spans its width once.
+  static void slabUvs(DrawItem& it, Vector3 size) {
+    it.uvSize = {size.x, size.z};
+    if (const MaterialDef* m = MaterialLibrary::get().at(it.material); m && m->stretchU) it.uvSize.x = 1;
+  }
+
   // One item per collider shape of the object, in the renderer's colours or a plain one.
   void colliders(GameObject& go, const Mat4& world, const MeshRenderer* mr) {
     for (auto& c : go.components()) {
@@ -65,8 +71,7 @@ struct Walker {
       DrawItem& it = push(kind, world, col->center, size, q);
       if (mr) paint(it, *mr);
       else it.color = kPlainColor;
-      it.uvSize = kind == PrimitiveMesh::Box || kind == PrimitiveMesh::Plane ? Vector2{size.x, size.z} : Vector2{1, 1};
-      if (it.material >= 0 && MaterialLibrary::get().at(it.material)->stretchU) it.uvSize.x = 1;
+      if (kind == PrimitiveMesh::Box || kind == PrimitiveMesh::Plane) slabUvs(it, size);
     }
   }
 
@@ -82,7 +87,7 @@ struct Walker {
       it.kind = MeshKind::Model;
       it.model = &mr.model;
     } else if (mr.mesh == PrimitiveMesh::Box || mr.mesh == PrimitiveMesh::Plane) {
-      it.uvSize = {mr.size.x, mr.size.z};
+      slabUvs(it, mr.size);
     }
   }
 
