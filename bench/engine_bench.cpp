@@ -154,6 +154,9 @@ void BM_StoreWrite(benchmark::State& state) {
   state.counters["p99_us"] = at(0.99);
   state.counters["p99.9_us"] = at(0.999);
   state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+  state.counters["over_1ms"] =
+      static_cast<double>(std::count_if(micros.begin(), micros.end(), [](double us) { return us > 1000; }));
+  state.counters["writes"] = static_cast<double>(micros.size());
 }
 BENCHMARK(BM_StoreWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
