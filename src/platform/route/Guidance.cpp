@@ -86,8 +86,11 @@ float RouteGuide::screenBearing(Vector3 target, const GameObject& who) {
 }
 
 bool RouteGuide::standAside() {
-  bool covered = false;
+  bool covered = false, filming = false;
   for (auto& p : panels) covered = covered || (p && p->activeInHierarchy());
+  for (auto& c : shots) filming = filming || (c && c->activeInHierarchy());
+  if (GameObject* d = drivingControls.get(); d && filming && d->activeSelf()) d->SetActive(false);
+  covered = covered || filming;
   for (auto& child : gameObject().children())
     if (child->activeSelf() == covered) child->SetActive(!covered);
   return covered;
@@ -198,6 +201,7 @@ void RouteGuide::Register(TypeBuilder<RouteGuide>& t) {
   t.field("gearText", &RouteGuide::gearText);
   t.field("minimap", &RouteGuide::minimap);
   t.field("panels", &RouteGuide::panels);
+  t.field("shots", &RouteGuide::shots);
   t.field("drivingControls", &RouteGuide::drivingControls);
 }
 

@@ -65,6 +65,7 @@ class RouteGuide : public Behaviour {
   Ref<Text> gearText;          // "3", "N", "R"
   Ref<Minimap> minimap;
   std::vector<Ref<GameObject>> panels;  // while one of these is up, the read-outs stand aside
+  std::vector<Ref<GameObject>> shots;   // finish cameras: while one is up, the driving controls go too
   Ref<GameObject> drivingControls;      // hidden while the driver walks and while a fade is up
   void Update() override;
 
