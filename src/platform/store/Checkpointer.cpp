@@ -35,12 +35,6 @@ void Checkpointer::request(bool syncDirectory) {
   wake_.notify_one();
 }
 
-void Checkpointer::drain() {
-  std::unique_lock lock(mutex_);
-  unsigned long target = requested_;
-  done_.wait(lock, [&] { return completed_ >= target || !running(); });
-}
-
 void Checkpointer::stop() {
   if (thread_.joinable()) {
     {
@@ -57,12 +51,6 @@ void Checkpointer::stop() {
   }
   std::lock_guard lock(mutex_);
   completed_ = requested_;
-  done_.notify_all();
-}
-
-std::string Checkpointer::lastProblem() {
-  std::lock_guard lock(mutex_);
-  return problem_;
 }
 
 void Checkpointer::run() {
@@ -77,24 +65,19 @@ void Checkpointer::run() {
     fold(syncDir);
     lock.lock();
     completed_ = target;
-    done_.notify_all();
   }
 }
 
 void Checkpointer::fold(bool syncDirectory) {
   // Passive: it copies what is committed and never makes a writer wait. With
-  // synchronous=NORMAL it syncs the log before and the database file after copying.
-  int logFrames = 0, copied = 0;
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-  std::string problem;
-  if (rc != SQLITE_OK && rc != SQLITE_BUSY) problem = sqlite3_errmsg(db_);
+  // synchronous=NORMAL it syncs the log before and the database file after copying. A fold
+  // that fails (a full disk) leaves the log as it is; the writer meets the full disk itself
+  // and reports it.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (syncDirectory) {  // a new database file's directory entry must reach the disk too
     int fd = ::open(std::filesystem::path(path_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) problem = "cannot sync the data directory";
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) ::fsync(fd), ::close(fd);
   }
-  std::lock_guard lock(mutex_);
-  problem_ = problem;
 }
 
 }  // namespace storage

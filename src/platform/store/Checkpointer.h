@@ -22,13 +22,9 @@ class Checkpointer {
   std::string start(const std::string& path);
   // Asks for a fold (and, with syncDirectory, a sync of the database's directory entry too).
   void request(bool syncDirectory = false);
-  // Waits for the requests made so far to be done.
-  void drain();
   // Ends the thread after the fold under way, if any; nothing more is folded.
   void stop();
   bool running() const { return thread_.joinable(); }
-  // The last problem met (empty when the last fold went well).
-  std::string lastProblem();
 
  private:
   void run();
@@ -38,10 +34,9 @@ class Checkpointer {
   std::string path_;
   std::thread thread_;
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_;
   unsigned long requested_ = 0, completed_ = 0;
   bool syncDir_ = false, stopping_ = false;
-  std::string problem_;
 };
 
 }  // namespace storage
