@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "../physics/PhysicsFixture.h"
+#include "platform/core/Light.h"
 #include "platform/route/Autopilot.h"
+#include "platform/route/Guidance.h"
 #include "platform/route/Route.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
@@ -56,6 +58,37 @@ TEST_F(RouteTest, OnlyTheRouteOfTheActiveLevelIsLive) {
   EXPECT_EQ(Route::live(), a);
   a->gameObject().SetActive(false);
   EXPECT_EQ(Route::live(), nullptr);
+}
+
+// The goal arrow's turn: clockwise on screen from straight up, seen from the viewing camera
+// (the highest depth among the active ones).
+TEST_F(RouteTest, ScreenBearingIsClockwiseFromTheViewingCamerasHeading) {
+  GameObject* who = object("Driver", {0, 0, -50});
+  show(who);
+  GameObject* low = object("Low", {0, 2, 0});
+  add<Camera>(low).depth = 1;
+  show(low);
+  GameObject* high = object("High", {0, 2, 0});
+  add<Camera>(high).depth = 3;
+  show(high);
+  struct Case { float cameraYaw; Vector3 target; float bearing; };
+  const Case cases[] = {
+      {0, {0, 0, 40}, 0},      // ahead
+      {0, {40, 0, 0}, 90},     // to the right
+      {0, {0, 0, -40}, 180},   // behind
+      {0, {-40, 0, 0}, 270},   // to the left
+      {90, {40, 0, 0}, 0},     // the camera turned right: what was on the right is ahead
+      {-45, {-40, 0, 40}, 0},
+  };
+  for (const Case& c : cases) {
+    high->transform().setEulerAngles({10, c.cameraYaw, 0});  // looking a little down
+    float b = RouteGuide::screenBearing(c.target, *who);
+    float off = std::fabs(std::fmod(b - c.bearing + 540.0f, 360.0f) - 180.0f);
+    EXPECT_LT(off, 0.05f) << "camera yaw " << c.cameraYaw << ": " << b;
+  }
+  // With the high camera gone, the low one (still facing +z) is the view.
+  high->SetActive(false);
+  EXPECT_NEAR(RouteGuide::screenBearing({40, 0, 0}, *who), 90.0f, 0.05f);
 }
 
 // A truck on flat ground follows a route with a right and a left bend and stops at its end.
