@@ -1,6 +1,7 @@
 // Every input boundary with malformed input: scene files, scenario files, the command line
 // and the store file. Each case gives one clear message and leaves nothing half-done.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "support/RunCommand.h"
 #include <sys/stat.h>
@@ -228,6 +229,60 @@ TEST_F(BadInputTest, StoreFiles) {
       {"truncated", store(truncatedHeader), 0, "store.db.corrupt-", setAside(truncatedHeader)},
       {"text-file", store(text), 0, "store.db.corrupt-", setAside(text)},
       {"zero-bytes", store(""), 0, "PASS t.scn", nullptr},
+  });
+}
+
+// A save file SQLite itself finds whole but that is not what the game wrote: a row whose
+// checksum does not match, or a log that belongs to another store. Set aside with its bytes.
+TEST_F(BadInputTest, StoreFilesThatAreWholeButNotOurs) {
+  // A store with the current layout; `score` holds its value with the checksum of another.
+  auto damagedRow = [](const fs::path& db) {
+    sqlite3* c = nullptr;
+    sqlite3_open(db.c_str(), &c);
+    sqlite3_exec(c,
+                 "PRAGMA application_id=77; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                 " value INTEGER NOT NULL, sum INTEGER) WITHOUT ROWID; INSERT INTO prefs VALUES('score', 0, 5000, 12345)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(c);
+  };
+  // Two stores in WAL mode; the log of the first, still open, is copied next to the second.
+  auto foreignLog = [](const fs::path& db) {
+    const char* schema =
+        "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+        " value INTEGER NOT NULL, sum INTEGER) WITHOUT ROWID;";
+    sqlite3 *ours = nullptr, *other = nullptr;
+    sqlite3_open(db.c_str(), &ours);
+    sqlite3_exec(ours, "PRAGMA application_id=2;", nullptr, nullptr, nullptr);
+    sqlite3_exec(ours, schema, nullptr, nullptr, nullptr);
+    sqlite3_close(ours);
+    fs::path otherDb = db.parent_path() / "other.db";
+    sqlite3_open(otherDb.c_str(), &other);
+    sqlite3_exec(other, "PRAGMA application_id=1; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+    sqlite3_exec(other, schema, nullptr, nullptr, nullptr);
+    sqlite3_exec(other, "INSERT INTO prefs VALUES('score', 0, 99999, 0)", nullptr, nullptr, nullptr);
+    fs::copy_file(otherDb.string() + "-wal", db.string() + "-wal");
+    sqlite3_close(other);
+    fs::remove(otherDb);
+  };
+  auto store = [](std::function<void(const fs::path&)> make) {
+    return [make](const fs::path& dir) {
+      writeFile(dir / "scenes/00.json", kGoodScene);
+      fs::create_directories(dir / "data");
+      make(dir / "data/store.db");
+      writeFile(dir / "t.scn", "launch\nstep\nexpect store score absent\n");
+      return std::string("--scenes scenes --data-dir data t.scn");
+    };
+  };
+  auto keptAside = [](const fs::path& dir) {
+    int found = 0;
+    for (auto& e : fs::directory_iterator(dir / "data"))
+      found += e.path().filename().string().find(".corrupt-") != std::string::npos &&
+               !e.path().string().ends_with("-wal") && !e.path().string().ends_with("-shm");
+    EXPECT_EQ(found, 1) << "the file is set aside, not deleted";
+  };
+  runTable({
+      {"damaged-row", store(damagedRow), 0, "the row of key \"score\" is damaged", keptAside},
+      {"log-of-another-store", store(foreignLog), 0, "its log belongs to another database", keptAside},
   });
 }
 
