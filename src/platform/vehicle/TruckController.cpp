@@ -170,7 +170,8 @@ void TruckController::afterStep(float dt) {
 
 void TruckController::Recover() {
   Rigidbody* rb = body();
-  if (!rb || !gameObjectPtr()) return;
+  // A frozen truck is where the level's scripts hold it (parked, or finishing): left alone.
+  if (!rb || !gameObjectPtr() || rb->isKinematic()) return;
   Transform& t = transform();
   Vector3 at = t.position();
   float yaw;

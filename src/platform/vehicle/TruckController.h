@@ -91,7 +91,8 @@ class TruckController : public Component {
   void applySpec(const TruckSpec& s);
 
   // Sets the truck back on its wheels at rest: at the nearest point of the level's road
-  // facing along it, or (no road) where it is, facing the way it was heading.
+  // facing along it, or (no road) where it is, facing the way it was heading. A frozen
+  // (kinematic) truck is left where it is.
   void Recover();
 
   void onWorldActiveChanged(bool active) override;

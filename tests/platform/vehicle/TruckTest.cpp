@@ -161,6 +161,11 @@ TEST_F(TruckTest, RecoverSetsALyingTruckBackOnItsWheelsAtRestFacingItsWay) {
     EXPECT_LT(fastest, 0.5f) << "at rest straight away";
     EXPECT_EQ(truck->wheelsOnGround(), 4);
   }
+  // Frozen by the level (parked while the driver walks, or finishing): not moved.
+  truckObject->transform().setRotation(Quaternion::Euler(0, 0, 90));
+  rb->setKinematic(true);
+  truck->Recover();
+  EXPECT_GT(truck->tilt(), 89.0f);
 }
 
 TEST_F(TruckTest, RecoverPutsTheTruckOnTheNearestPointOfTheRoadFacingAlongIt) {
