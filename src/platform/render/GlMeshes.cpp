@@ -104,7 +104,11 @@ MeshData primitiveData(PrimitiveMesh p) {
 GlMesh uploadMesh(const MeshData& d) {
   GlMesh m;
   size_t n = d.positions.size();
-  if (n == 0 || d.indices.empty() || d.normals.size() != n || (!d.uvs.empty() && d.uvs.size() != n)) return m;
+  if (n == 0 || d.indices.empty() || d.indices.size() % 3 != 0 || d.normals.size() != n ||
+      (!d.uvs.empty() && d.uvs.size() != n))
+    return m;
+  for (uint32_t i : d.indices)
+    if (i >= n) return m;  // the card would read past the vertices
   std::vector<float> v;
   v.reserve(n * 8);
   Vector3 lo = d.positions[0], hi = d.positions[0];
@@ -155,7 +159,12 @@ void GlMeshes::init() {
 
 const GlMesh& GlMeshes::data(const std::shared_ptr<const MeshData>& d, int frame) {
   auto it = data_.find(d.get());
-  if (it == data_.end()) it = data_.emplace(d.get(), DataEntry{uploadMesh(*d), d, frame}).first;
+  if (it == data_.end()) {
+    it = data_.emplace(d.get(), DataEntry{uploadMesh(*d), d, frame}).first;
+    if (!it->second.mesh.vao && !d->positions.empty())
+      Debug::LogWarning("Render: geometry built in code with " + std::to_string(d->positions.size()) +
+                        " positions has normals, uvs or indices that do not fit them; not drawn");
+  }
   it->second.lastFrame = frame;
   return it->second.mesh;
 }

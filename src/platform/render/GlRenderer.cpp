@@ -126,6 +126,7 @@ struct GlRenderer::Impl {
     float ty = std::tan(v.fov * Mathf::Deg2Rad * 0.5f);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // the screen quad winds the other way from the world's faces
     glUseProgram(skyProg);
     auto u = [&](const char* n) { return glGetUniformLocation(skyProg, n); };
     set3(u("uRight"), right);
@@ -215,6 +216,7 @@ std::string GlRenderer::init() {
 
 void GlRenderer::draw(int width, int height) {
   Impl& m = *impl_;
+  if (width <= 0 || height <= 0) return;  // minimised: nothing to draw, and no frame to size
   ++m.frameNo;
   m.drawCalls = 0;
   m.readQuality();
