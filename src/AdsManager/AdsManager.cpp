@@ -203,29 +203,34 @@ struct AdsManager::FormatTraits {
   std::string AdsManager::*unitId;
   Gate showGate;    // the show operation returns at once when closed
   Gate loadedGate;  // the loaded test answers false at once when closed
-  bool AdsManager::*flagBeforeShow;  // set just before the ad is shown (may be none)
-  bool flagAlsoWhenHeldNotReady;     // ... and on a show attempt while a held ad is not ready
-  bool impressionSetsInClose;
-  bool closeClearsBackground;        // the close clears wentToBackgroundState
-  void (AdsManager::*afterClose)();  // may be none
-  bool rewarded;                     // shown with an earned-reward callback (which does nothing)
+  bool AdsManager::*flagBeforeShow = nullptr;  // set just before the ad is shown
+  bool flagAlsoWhenHeldNotReady = false;       // ... and on a show attempt while a held ad is not ready
+  bool impressionSetsInClose = false;
+  bool closeClearsBackground = false;          // the close clears wentToBackgroundState
+  void (AdsManager::*afterClose)() = nullptr;
+  bool rewarded = false;                       // shown with an earned-reward callback (which does nothing)
 };
 
 const AdsManager::FormatTraits& AdsManager::traits(Format f) {
   using A = AdsManager;
   static const FormatTraits table[] = {
-      {AdFormat::Interstitial, &A::interstitialAd, &A::admobInterstitialID, Gate::AdsOffForLowMemory,
-       Gate::LowMemory, &A::_isInClose, true, true, true, &A::menuHandOff, false},
-      {AdFormat::StaticInterstitial, &A::_staticInterstitialAd, &A::_admobStaticInterstitialID,
-       Gate::NotReadyOrLowMemory, Gate::NotReadyOrLowMemory, &A::otherOutOfGameAdCalled, false, false, true, nullptr,
-       false},
-      {AdFormat::Rewarded, &A::rewardedAd, &A::admobRewardedVideoID, Gate::AdsOffForLowMemory, Gate::LowMemory,
-       nullptr, false, false, true, nullptr, true},
-      {AdFormat::RewardedInterstitial, &A::rewardedInterstitialAd, &A::admobRewardedInterstitialId, Gate::LowMemory,
-       Gate::LowMemory, nullptr, false, false, false, &A::payRewardedInterstitial, true},
+      {.sdkFormat = AdFormat::Interstitial, .held = &A::interstitialAd, .unitId = &A::admobInterstitialID,
+       .showGate = Gate::AdsOffForLowMemory, .loadedGate = Gate::LowMemory, .flagBeforeShow = &A::_isInClose,
+       .flagAlsoWhenHeldNotReady = true, .impressionSetsInClose = true, .closeClearsBackground = true,
+       .afterClose = &A::menuHandOff},
+      {.sdkFormat = AdFormat::StaticInterstitial, .held = &A::_staticInterstitialAd,
+       .unitId = &A::_admobStaticInterstitialID, .showGate = Gate::NotReadyOrLowMemory,
+       .loadedGate = Gate::NotReadyOrLowMemory, .flagBeforeShow = &A::otherOutOfGameAdCalled,
+       .closeClearsBackground = true},
+      {.sdkFormat = AdFormat::Rewarded, .held = &A::rewardedAd, .unitId = &A::admobRewardedVideoID,
+       .showGate = Gate::AdsOffForLowMemory, .loadedGate = Gate::LowMemory, .closeClearsBackground = true,
+       .rewarded = true},
+      {.sdkFormat = AdFormat::RewardedInterstitial, .held = &A::rewardedInterstitialAd,
+       .unitId = &A::admobRewardedInterstitialId, .showGate = Gate::LowMemory, .loadedGate = Gate::LowMemory,
+       .afterClose = &A::payRewardedInterstitial, .rewarded = true},
       // The app-open ad shares only the loads; its show and handlers are its own.
-      {AdFormat::AppOpen, &A::appOpenAd, &A::admobAppOpenId, Gate::LowMemory, Gate::LowMemory, nullptr, false, false,
-       false, nullptr, false},
+      {.sdkFormat = AdFormat::AppOpen, .held = &A::appOpenAd, .unitId = &A::admobAppOpenId,
+       .showGate = Gate::LowMemory, .loadedGate = Gate::LowMemory},
   };
   return table[static_cast<int>(f)];
 }
@@ -361,9 +366,6 @@ void AdsManager::loadAdMobStaticInterstital() { loadIfNeeded(Format::StaticInter
 void AdsManager::LoadVideoAD() { loadIfNeeded(Format::RewardedVideo); }
 void AdsManager::loadAdMobRewardedInterstitial() { loadIfNeeded(Format::RewardedInterstitial); }
 void AdsManager::LoadAppOpenAd() { loadIfNeeded(Format::AppOpen); }
-void AdsManager::loadAdmobInterstitialNow() { loadNow(Format::Interstitial); }
-void AdsManager::loadAdmobStaticInterstitialNow() { loadNow(Format::StaticInterstitial); }
-void AdsManager::loadVideoAdNow() { loadNow(Format::RewardedVideo); }
 void AdsManager::LoadAdmobRewardedInterstitialNow() { loadNow(Format::RewardedInterstitial); }
 void AdsManager::LoadAppOpenAdNow() { loadNow(Format::AppOpen); }
 

@@ -145,10 +145,6 @@ class AdsManager : public Behaviour {
   void menuHandOff();
   void payRewardedInterstitial();
 
-  void loadAdmobInterstitialNow();
-  void loadAdmobStaticInterstitialNow();
-  void loadVideoAdNow();
-
   // Banners.
   void showSlot(int slot);
   void hideGroup(int group);

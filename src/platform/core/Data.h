@@ -13,19 +13,20 @@ struct Data {
   using Map = std::map<std::string, Data>;
   std::variant<std::monostate, bool, int64_t, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Map>> v;
 
-  bool isNull() const { return v.index() == 0; }
-  bool isBool() const { return v.index() == 1; }
-  bool isInt() const { return v.index() == 2; }
-  bool isNumber() const { return v.index() == 2 || v.index() == 3; }
-  bool isString() const { return v.index() == 4; }
-  bool isArray() const { return v.index() == 5; }
-  bool isObject() const { return v.index() == 6; }
+  template <class T> bool holds() const { return std::holds_alternative<T>(v); }
+  bool isNull() const { return holds<std::monostate>(); }
+  bool isBool() const { return holds<bool>(); }
+  bool isInt() const { return holds<int64_t>(); }
+  bool isNumber() const { return holds<int64_t>() || holds<double>(); }
+  bool isString() const { return holds<std::string>(); }
+  bool isArray() const { return holds<std::shared_ptr<Array>>(); }
+  bool isObject() const { return holds<std::shared_ptr<Map>>(); }
   bool asBool() const { return std::get<bool>(v); }
   int64_t asInt() const { return std::get<int64_t>(v); }
-  double asNumber() const { return v.index() == 2 ? static_cast<double>(std::get<int64_t>(v)) : std::get<double>(v); }
+  double asNumber() const { return isInt() ? static_cast<double>(std::get<int64_t>(v)) : std::get<double>(v); }
   const std::string& asString() const { return std::get<std::string>(v); }
-  const Array& array() const { return *std::get<5>(v); }
-  const Map& object() const { return *std::get<6>(v); }
+  const Array& array() const { return *std::get<std::shared_ptr<Array>>(v); }
+  const Map& object() const { return *std::get<std::shared_ptr<Map>>(v); }
   const Data* find(const std::string& key) const {
     if (!isObject()) return nullptr;
     auto it = object().find(key);

@@ -9,30 +9,35 @@
 
 // ---------------------------------------------------------------- Data and Value
 
+namespace {
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+}  // namespace
+
 std::string Data::kindName() const {
-  switch (v.index()) {
-    case 0: return "null";
-    case 1: return "a boolean";
-    case 2: return "an integer";
-    case 3: return "a number";
-    case 4: return "a string";
-    case 5: return "an array";
-    default: return "an object";
-  }
+  return std::visit(Overloaded{[](std::monostate) { return "null"; }, [](bool) { return "a boolean"; },
+                               [](int64_t) { return "an integer"; }, [](double) { return "a number"; },
+                               [](const std::string&) { return "a string"; },
+                               [](const std::shared_ptr<Array>&) { return "an array"; },
+                               [](const std::shared_ptr<Map>&) { return "an object"; }},
+                    v);
 }
 
 std::string valueToText(const Value& v) {
-  switch (v.index()) {
-    case 0: return "(none)";
-    case 1: return std::get<bool>(v) ? "true" : "false";
-    case 2: return std::to_string(std::get<int64_t>(v));
-    case 3: {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.6g", std::get<double>(v));
-      return buf;
-    }
-    default: return "\"" + std::get<std::string>(v) + "\"";
-  }
+  return std::visit(Overloaded{[](std::monostate) -> std::string { return "(none)"; },
+                               [](bool b) -> std::string { return b ? "true" : "false"; },
+                               [](int64_t i) { return std::to_string(i); },
+                               [](double d) {
+                                 char buf[64];
+                                 std::snprintf(buf, sizeof buf, "%.6g", d);
+                                 return std::string(buf);
+                               },
+                               [](const std::string& s) { return "\"" + s + "\""; }},
+                    v);
 }
 
 // ---------------------------------------------------------------- registry
@@ -138,7 +143,7 @@ void ListenerList::Invoke(const Value& dynamicArg) const {
       Debug::LogError("Listener names an unknown method: " + call.method);
       continue;
     }
-    const Value& arg = call.arg.index() == 0 ? dynamicArg : call.arg;
+    const Value& arg = std::holds_alternative<std::monostate>(call.arg) ? dynamicArg : call.arg;
     std::string err = m->invoke(*target, arg);
     if (!err.empty()) Debug::LogError("Listener " + call.method + ": " + err);
   }
@@ -240,11 +245,11 @@ std::string loadListeners(ListenerList& l, const Data& d, LoadContext& ctx) {
       else if (arg->isString()) call.arg = arg->asString();
       else return at + ".arg: expected a string, an integer or a number";
       // The argument must suit the method.
-      Value probe = call.arg;
+      const Value& probe = call.arg;
+      auto is = [&](auto type) { return std::holds_alternative<decltype(type)>(probe); };
       using A = MethodInfo::Arg;
-      bool ok = mi->arg == A::None || (mi->arg == A::String && probe.index() == 4) ||
-                (mi->arg == A::Int && probe.index() == 2) || (mi->arg == A::Float && (probe.index() == 2 || probe.index() == 3)) ||
-                (mi->arg == A::Bool && probe.index() == 1);
+      bool ok = mi->arg == A::None || (mi->arg == A::String && is(std::string{})) || (mi->arg == A::Int && is(int64_t{})) ||
+                (mi->arg == A::Float && (is(int64_t{}) || is(double{}))) || (mi->arg == A::Bool && is(bool{}));
       if (!ok) return at + ".arg: the argument does not suit method '" + call.method + "'";
     }
     calls.push_back(std::move(call));
