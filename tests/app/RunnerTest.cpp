@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -20,13 +21,17 @@ namespace {
 
 using Result = CommandResult;
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public ProcessFixture {
  protected:
   void SetUp() override {
+    ProcessFixture::SetUp();
     std::string tmpl = (fs::temp_directory_path() / "runner-test-XXXXXX").string();
     dir_ = mkdtemp(tmpl.data());
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    ProcessFixture::TearDown();
+  }
 
   std::string write(const std::string& name, const std::string& text) {
     std::string path = dir_ + "/" + name;

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -57,9 +58,10 @@ struct Case {
   std::function<void(const fs::path& dir)> after;
 };
 
-class BadInputTest : public ::testing::Test {
+class BadInputTest : public ProcessFixture {
  protected:
   void SetUp() override {
+    ProcessFixture::SetUp();
     char tmpl[] = "/tmp/badinput-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
@@ -67,6 +69,7 @@ class BadInputTest : public ::testing::Test {
   void TearDown() override {
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(root_);
+    ProcessFixture::TearDown();
   }
   void runTable(const std::vector<Case>& cases) {
     for (const auto& c : cases) {

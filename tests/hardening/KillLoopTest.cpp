@@ -20,6 +20,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -103,12 +104,13 @@ int killCount() {
   return n > 0 ? n : 50;
 }
 
-class KillLoopTest : public ::testing::Test {
+class KillLoopTest : public ProcessFixture {
  protected:
   // Whatever happens in the loop, no store stays open and the log echoes again.
   void TearDown() override {
     Store::abandon();
     Log::get().setEcho(true);
+    ProcessFixture::TearDown();
   }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/core/ProcessState.h"
 #include "platform/vehicle/VehicleControls.h"
 #include "platform/vehicle/WalkingController.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
@@ -22,18 +23,15 @@ namespace {
 constexpr int kW = 1920, kH = 1080;
 constexpr float kFrame = 1.0f / 60;
 
-class InputMapTest : public ::testing::Test {
+class InputMapTest : public ProcessFixture {
  public:
   InputMap map;
   void SetUp() override {
-    Engine::reset();
-    ProcessState::resetAll();
-    Log::get().setEcho(false);
+    ProcessFixture::SetUp();
     GameObject* panel = GameObject::Create("Controls");
     panel->AddComponent<MobileControlsPanel>();
     panel->SetActive(true);
   }
-  void TearDown() override { Engine::reset(); }
   void key(SDL_Scancode code, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

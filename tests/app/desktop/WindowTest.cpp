@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/serialize/SceneLoader.h"
+#include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ std::pair<int, int> spot(const std::string& sceneFile, const std::string& path, 
 bool orange(const unsigned char* p) { return p[0] > 40 && p[0] > p[1] * 1.3 && p[1] > p[2] * 1.3; }
 bool green(const unsigned char* p) { return p[1] > 120 && p[1] > p[0] * 1.4 && p[1] > p[2] * 1.4; }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ProcessFixture {
  protected:
   static void SetUpTestSuite() {
     gXvfb = std::make_unique<VirtualDisplay>();
@@ -81,13 +82,17 @@ class WindowTest : public ::testing::Test {
     gDisplay.clear();
   }
   void SetUp() override {
+    ProcessFixture::SetUp();
     if (gDisplay.empty()) GTEST_SKIP() << "no Xvfb here";
     dir_ = fs::temp_directory_path() / ("truck-window-" + std::to_string(getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    ProcessFixture::TearDown();
+  }
 
   int run(const std::string& args, const std::string& display) {
     std::string cmd = "cd " + std::string(TRUCK_SOURCE_DIR) + " && DISPLAY=" + display + " SDL_AUDIODRIVER=dummy " +

@@ -18,6 +18,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/VehicleControls.h"
+#include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,10 @@ const char* kScene = R"({"objects": [
   {"name": "Keeper", "components": [{"type": "RecorderTestHolder"}]}
 ]})";
 
-class SessionRecorderTest : public ::testing::Test {
+class SessionRecorderTest : public ProcessFixture {
  protected:
   void SetUp() override {
+    ProcessFixture::SetUp();
     GameApp::resetProcessState();
     dir_ = fs::temp_directory_path() / ("recorder-test-" + std::to_string(getpid()));
     fs::remove_all(dir_);
@@ -59,6 +61,7 @@ class SessionRecorderTest : public ::testing::Test {
     Store::close();
     GameApp::resetProcessState();
     fs::remove_all(dir_);
+    ProcessFixture::TearDown();
   }
   // The recorded lines between launch and the end's expectations.
   static std::vector<std::string> body(const SessionRecorder& r) {

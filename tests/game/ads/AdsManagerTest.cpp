@@ -13,24 +13,17 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/ProcessState.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
 using ads::AdFormat;
 using ads::SimulatedAdNetwork;
 
-class AdsManagerTest : public ::testing::Test {
+class AdsManagerTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
-    Device::reset();
-    ProcessState::resetAll();
-    Store::abandon();
-    Log::get().clear();
-    Log::get().keepAll(true);
-    Log::get().setEcho(false);
-    net().resetAll();
-    ads::SimulatedConsent::get().resetAll();
+    ProcessFixture::SetUp();
     Engine& e = Engine::get();
     e.setBuildScenes({{"startup", "startup"}, {"menu", "menu"}, {"gameplay", "gameplay"}});
     e.setSceneBuilder([](const std::string&, Scene&) { return std::string(); });

@@ -5,14 +5,14 @@
 #include "MovingPath.h"
 #include "rot.h"
 #include "walkingpath.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class AmbientTest : public ::testing::Test {
+class AmbientTest : public ProcessFixture {
  protected:
-  void SetUp() override { Engine::reset(); }
   static void frames(int n, double dt = kFrame) {
     for (int i = 0; i < n; ++i) Engine::get().runFrame(dt);
   }

@@ -4,14 +4,14 @@
 
 #include "GameManager.h"
 #include "JobInstructions.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
-class JobInstructionsTest : public ::testing::Test {
+class JobInstructionsTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
-    Log::get().clear();
+    ProcessFixture::SetUp();
     // The controller sits on an inactive object: only its fields are needed here.
     GameObject* gmObject = GameObject::Create("GameManager");
     gmObject->SetActive(false);

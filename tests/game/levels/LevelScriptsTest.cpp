@@ -14,16 +14,16 @@
 #include "lslsls.h"
 #include "platform/physics/Collider.h"
 #include "stunt1.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
 constexpr int kFps = 60;
 
-class LevelScriptsTest : public ::testing::Test {
+class LevelScriptsTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
-    Log::get().clear();
+    ProcessFixture::SetUp();
     displayTrucks.clear();
     GameObject* gmObject = GameObject::Create("GameManager");
     gmObject->SetActive(false);  // only its fields are used

@@ -4,15 +4,12 @@
 
 #include "CoinsCanvas/CoinsManager.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
-class CoinsManagerTest : public ::testing::Test {
+class CoinsManagerTest : public ProcessFixture {
  protected:
-  void SetUp() override {
-    Engine::reset();
-    Store::abandon();
-  }
   static void frames(int n, double dt = 0.1) {
     for (int i = 0; i < n; ++i) Engine::get().runFrame(dt);
   }

@@ -4,17 +4,12 @@
 
 #include "Level_Unlocked3.h"
 #include "Mode_Unlocked.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
-class LevelButtonTest : public ::testing::Test {
+class LevelButtonTest : public ProcessFixture {
  protected:
-  void SetUp() override {
-    Engine::reset();
-    Store::abandon();
-    Log::get().keepAll(true);
-    Log::get().clear();
-  }
   // A button with `children` children; child 2 carries a text reading "Play".
   static GameObject* makeButton(const std::string& name, int children = 4) {
     GameObject* go = GameObject::Create(name);

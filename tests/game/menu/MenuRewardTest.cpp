@@ -8,16 +8,14 @@
 #include "CoinsCanvas/CurrentButton.h"
 #include "MenuManager.h"
 #include "TutorialPanel.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
-class MenuRewardTest : public ::testing::Test {
+class MenuRewardTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
-    Store::abandon();
-    Log::get().keepAll(true);
-    Log::get().clear();
+    ProcessFixture::SetUp();
     menu = GameObject::Create("Menu")->AddComponent<MenuManager>();
   }
   static void frames(int n, double dt = 0.1) {

@@ -7,20 +7,10 @@
 
 #include "platform/Engine.h"
 #include "platform/serialize/SceneLoader.h"
+#include "support/ProcessFixture.h"
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public ProcessFixture {
  protected:
-  void SetUp() override {
-    Engine::reset();
-    Device::reset();
-    Input::reset();
-    ProcessState::resetAll();
-    Store::abandon();
-    Log::get().keepAll(true);
-    Log::get().setEcho(false);
-    Log::get().clear();
-  }
-  void TearDown() override { Engine::reset(); }
 
   // Installs the build (one scene text per build index) and loads scene `index` now.
   void load(std::vector<std::string> texts, int index) {

@@ -12,10 +12,14 @@
 #include "platform/core/ProcessState.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/serialize/SceneLoader.h"
+#include "support/ProcessFixture.h"
 
-class ServiceScene : public ::testing::Test {
+class ServiceScene : public ProcessFixture {
  protected:
-  void TearDown() override { stop(); }
+  void TearDown() override {
+    stop();
+    ProcessFixture::TearDown();
+  }
 
   // Starts the app on sceneText in this test's directory (again after stop: a restart).
   void start(const std::string& sceneText, int64_t localTime = 1767261600) {

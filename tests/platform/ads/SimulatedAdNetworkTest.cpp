@@ -11,19 +11,17 @@
 #include "platform/core/TestBehaviours.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
 using namespace ads;
 namespace fs = std::filesystem;
 
-class NetworkTest : public ::testing::Test {
+class NetworkTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
-    net().resetAll();
-    SimulatedConsent::get().resetAll();
-    Log::get().clear();
+    ProcessFixture::SetUp();
     Recorder::journal().clear();
   }
   static SimulatedAdNetwork& net() { return SimulatedAdNetwork::get(); }

@@ -12,18 +12,21 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/analytics/TempDir.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
-class LocalAnalyticsTest : public ::testing::Test {
+class LocalAnalyticsTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
-    Device::reset();
+    ProcessFixture::SetUp();
     service().reset();
     ASSERT_EQ(service().open(dir_.path()), "");
   }
-  void TearDown() override { service().reset(); }
+  void TearDown() override {
+    service().reset();
+    ProcessFixture::TearDown();
+  }
   static LocalAnalytics& service() { return LocalAnalytics::instance(); }
   TempDir dir_;
 };

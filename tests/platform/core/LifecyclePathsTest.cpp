@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/serialize/SceneLoader.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ using Hooks = std::vector<std::string>;
 
 // Scene 0 holds a live probe "/Live" and a hidden one "/Hidden", both on objects with an
 // animator (the IK pass needs one); scene 1 is empty.
-class LifecyclePathsTest : public ::testing::Test {
+class LifecyclePathsTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
+    ProcessFixture::SetUp();
     Engine& e = Engine::get();
     e.setBuildScenes({{"paths", "0"}, {"empty", "1"}});
     e.setSceneBuilder([](const std::string& file, Scene& into) {
@@ -53,7 +54,6 @@ class LifecyclePathsTest : public ::testing::Test {
     });
     ASSERT_EQ(e.loadSceneNow(0), "");
   }
-  void TearDown() override { Engine::reset(); }
   static void frames(int n) {
     for (int i = 0; i < n; ++i) Engine::get().runFrame(0.1);
   }

@@ -2,13 +2,14 @@
 
 #include "TestBehaviours.h"
 #include "platform/core/Registry.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
+    ProcessFixture::SetUp();
     Recorder::journal().clear();
   }
   void frame() { Engine::get().runFrame(1.0 / 60); }

@@ -2,6 +2,7 @@
 
 #include "TestBehaviours.h"
 #include "platform/core/Registry.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ void Waiter::Register(TypeBuilder<Waiter>& t) {
 }
 const TypeRegistration<Waiter> reg("TestWaiter");
 
-class RoutineTest : public ::testing::Test {
+class RoutineTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
+    ProcessFixture::SetUp();
     go = GameObject::Create("W");
     w = go->AddComponent<Waiter>();
   }

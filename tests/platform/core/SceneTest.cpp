@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Widgets.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ const TypeRegistration<Probe> reg("TestProbe");
 // Scenes built from text, by build index.
 std::vector<std::string> sceneTexts;
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
+    ProcessFixture::SetUp();
     sceneTexts = {
         R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", "number": 1}]},
                         {"name": "Keep", "components": [{"type": "TestProbe", "number": 9}]}]})",

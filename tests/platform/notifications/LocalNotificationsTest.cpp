@@ -9,19 +9,22 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
 const NotificationChannel kChannel{"Channel_Id", "Notification Channel", "Reminder Notifications", 3};
 
-class LocalNotificationsTest : public ::testing::Test {
+class LocalNotificationsTest : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
-    Device::reset();
+    ProcessFixture::SetUp();
     ASSERT_EQ(service().open(dir_.path()), "");
   }
-  void TearDown() override { service().close(); }
+  void TearDown() override {
+    service().close();
+    ProcessFixture::TearDown();
+  }
   static LocalNotifications& service() { return LocalNotifications::instance(); }
   std::vector<ScheduledNotification> kept() {
     std::string error;

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/ProcessFixture.h"
 
 // Records trigger callbacks as "Receiver.Enter(Other)" in one journal.
 class TriggerLog : public Behaviour {
@@ -25,17 +26,12 @@ class TriggerLog : public Behaviour {
   void OnTriggerExit(Collider& other) override { journal().push_back(name() + ".Exit(" + other.name() + ")"); }
 };
 
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public ProcessFixture {
  protected:
   void SetUp() override {
-    Engine::reset();
-    ProcessState::resetAll();
-    Log::get().keepAll(true);
-    Log::get().setEcho(false);
-    Log::get().clear();
+    ProcessFixture::SetUp();
     TriggerLog::journal().clear();
   }
-  void TearDown() override { Engine::reset(); }
 
   // An inactive object: add components and set fields, then call show().
   GameObject* object(const std::string& name, Vector3 pos, GameObject* parent = nullptr) {

@@ -11,6 +11,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Materials.h"
 #include "platform/serialize/SceneLoader.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ const char* kMaterials = R"({"asphalt": {"color": [0.5, 0.5, 0.5, 1], "texture":
                               "uvScale": [1, 0.1], "stretchU": true},
                              "water": {"color": [0.2, 0.4, 0.8, 0.7], "water": true}})";
 
-class DrawListTest : public ::testing::Test {
+class DrawListTest : public ProcessFixture {
  protected:
-  void SetUp() override { ASSERT_EQ(MaterialLibrary::get().loadText(kMaterials, "test materials"), ""); }
-  void TearDown() override { Engine::reset(); }
+  void SetUp() override {
+    ProcessFixture::SetUp();
+    ASSERT_EQ(MaterialLibrary::get().loadText(kMaterials, "test materials"), "");
+  }
 
   void load(const std::string& objects) {
     Engine::reset();

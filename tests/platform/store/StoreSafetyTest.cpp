@@ -15,6 +15,7 @@
 #include "platform/core/Debug.h"
 #include "platform/store/DiskVfs.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -29,15 +30,14 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class StoreSafetyTest : public ::testing::Test {
+class StoreSafetyTest : public ProcessFixture {
  public:
   void SetUp() override {
+    ProcessFixture::SetUp();
     char tmpl[] = "/tmp/storesafety-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
     dir_ = root_ / "data";
-    Log::get().clear();
-    Log::get().setEcho(false);
   }
   void TearDown() override {
     storage::setDiskLimit(-1);
@@ -46,6 +46,7 @@ class StoreSafetyTest : public ::testing::Test {
     Store::abandon();
     Log::get().setEcho(true);
     fs::remove_all(root_);
+    ProcessFixture::TearDown();
   }
   void open() { ASSERT_EQ(Store::open(dir_.string()), ""); }
   fs::path db() const { return dir_ / "store.db"; }

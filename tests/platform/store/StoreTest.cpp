@@ -17,6 +17,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public ProcessFixture {
  public:
   // A real store of `keys` integers, closed cleanly so it all sits in the database file.
   void makeRealStore(int keys) {
@@ -42,15 +43,16 @@ class StoreTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
+    ProcessFixture::SetUp();
     char tmpl[] = "/tmp/storetest-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
     dir_ = root_ + "/data";  // not there yet: open must create it
-    Log::get().clear();
   }
   void TearDown() override {
     Store::abandon();
     fs::remove_all(root_);
+    ProcessFixture::TearDown();
   }
 
   void open() { ASSERT_EQ(Store::open(dir_), ""); }

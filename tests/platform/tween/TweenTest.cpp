@@ -4,12 +4,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
+#include "support/ProcessFixture.h"
 
 namespace {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public ProcessFixture {
  protected:
-  void SetUp() override { Engine::reset(); }
   static void frames(int n, double dt = 0.1) {
     for (int i = 0; i < n; ++i) Engine::get().runFrame(dt);
   }
