@@ -8,7 +8,7 @@
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/route/Route.h"
-#include "platform/vehicle/TruckSpec.h"
+#include "platform/vehicle/TruckFigures.h"
 #include "platform/vehicle/TruckVehicle.h"
 
 namespace {
@@ -41,7 +41,7 @@ Rigidbody* TruckController::body() const { return gameObjectPtr() ? GetComponent
 
 void TruckController::applyTuning() { live_.vehicle.reset(); }
 
-void TruckController::applySpec(const TruckSpec& s) {
+void TruckController::applyFigures(const TruckFigures& s) {
   mass = s.mass;
   engineForce = s.engineForce;
   enginePowerKw = s.enginePowerKw;
@@ -76,9 +76,9 @@ void TruckController::onWorldActiveChanged(bool active) {
   VehicleControls::truckLive(*this, active);
   if (active) {
     if (live_.hook >= 0) return;
-    if (TruckSpec* s = spec.get(); s && !live_.specApplied) {
-      applySpec(*s);
-      live_.specApplied = true;
+    if (TruckFigures* s = figures.get(); s && !live_.figuresApplied) {
+      applyFigures(*s);
+      live_.figuresApplied = true;
     }
     auto w = PhysicsWorld::get();
     live_.hook = w->addStepHook([this](float dt) { preStep(dt); });
@@ -208,7 +208,7 @@ void TruckController::Register(TypeBuilder<TruckController>& t) {
   // Mass, wheel and suspension values rebuild the wheels of a live truck when a scenario
   // changes them; drive, brake and steering values apply at once.
   constexpr auto rebuild = &TruckController::applyTuning;
-  t.field("spec", &TruckController::spec);
+  t.field("figures", &TruckController::figures);
   t.field("mass", &TruckController::mass, rebuild);
   t.field("centerOfMass", &TruckController::centerOfMass, rebuild);
   t.field("frontAxle", &TruckController::frontAxle, rebuild);

@@ -5,7 +5,7 @@
 // top speed. It keeps its wheels: anti-roll bars, a low centre of mass, a steering lock
 // that falls with speed to what the tyres can hold, and roll and yaw damping. A truck on
 // its side or roof is set back on its wheels (Recover) after a while, or when the player
-// asks. Every tuning value is a field; `spec` may supply the per-truck figures. The
+// asks. Every tuning value is a field; `figures` may supply the per-truck ones. The
 // active truck (VehicleControls::activeTruck) takes the player's input and is heard; any
 // other truck stands with its parking brake on.
 #include <memory>
@@ -20,7 +20,7 @@
 
 class Rigidbody;
 class Transform;
-class TruckSpec;
+class TruckFigures;
 struct TruckVehicle;
 
 class TruckController : public Component {
@@ -32,7 +32,7 @@ class TruckController : public Component {
   const char* typeName() const override { return "TruckController"; }
 
   // Per-truck figures (mass, engine, brakes, top speed, grip, steering) taken when live.
-  Ref<TruckSpec> spec;
+  Ref<TruckFigures> figures;
   // Chassis
   float mass = 8000.0f;                       // kg, given to the Rigidbody
   Vector3 centerOfMass{0, 0.6f, 0};           // local: low, at the chassis rails under the load
@@ -87,8 +87,8 @@ class TruckController : public Component {
   // After changing the mass, wheel or suspension values of a live truck: the wheels are
   // built again before the next step. (Drive, brake and steering values apply at once.)
   void applyTuning();
-  // Copies the spec's figures into the tuning (and rebuilds the wheels).
-  void applySpec(const TruckSpec& s);
+  // Copies a truck's figures into the tuning (and rebuilds the wheels).
+  void applyFigures(const TruckFigures& s);
 
   // Sets the truck back on its wheels at rest: at the nearest point of the level's road
   // facing along it, or (no road) where it is, facing the way it was heading. A frozen
@@ -117,7 +117,7 @@ class TruckController : public Component {
     float slip = 0, lastImpact = 0, lyingFor = 0;
     int impacts = 0;
     Vector3 lastVelocity;
-    bool specApplied = false;
+    bool figuresApplied = false;
     TruckSound sound;
     std::unique_ptr<TruckVehicle> vehicle;
   } live_;

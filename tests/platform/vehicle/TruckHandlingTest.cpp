@@ -7,7 +7,7 @@
 #include "../physics/PhysicsFixture.h"
 #include "platform/serialize/SceneLoader.h"
 #include "platform/vehicle/TruckController.h"
-#include "platform/vehicle/TruckSpec.h"
+#include "platform/vehicle/TruckFigures.h"
 #include "platform/vehicle/VehicleControls.h"
 
 namespace {
@@ -31,16 +31,16 @@ class TruckHandlingTest : public PhysicsFixture {
     e.setBuildScenes({{"handling", "handling"}});
     e.setSceneBuilder([](const std::string&, Scene& into) { return SceneLoader::loadText(kScene, "handling.json", into); });
     ASSERT_EQ(e.loadSceneNow(0), "");
-    ASSERT_EQ(TruckSpec::all().size(), 3u);
+    ASSERT_EQ(TruckFigures::all().size(), 3u);
   }
-  // A truck with a spec's figures, settled on its wheels at the origin facing +z.
-  TruckController& makeTruck(const TruckSpec& spec) {
+  // A truck with the figures, settled on its wheels at the origin facing +z.
+  TruckController& makeTruck(const TruckFigures& figures) {
     GameObject* g = object("Truck", {0, 0.4f, 0});
     add<Rigidbody>(g);
     auto& cab = box(g, {2.5f, 2.0f, 7.6f});
     cab.center = {0, 1.55f, 0};
     auto& t = add<TruckController>(g);
-    t.spec = const_cast<TruckSpec*>(&spec);
+    t.figures = const_cast<TruckFigures*>(&figures);
     show(g);
     steps(100);
     return t;
@@ -97,14 +97,14 @@ class TruckHandlingTest : public PhysicsFixture {
 };
 
 TEST_F(TruckHandlingTest, StaysOnItsWheelsWhenSnappedToAnyLockAtAnySpeed) {
-  for (TruckSpec* spec : TruckSpec::all()) {
+  for (TruckFigures* figures : TruckFigures::all()) {
     std::vector<float> speeds;
-    for (float kmh = 10; kmh < spec->topSpeedKmh; kmh += 10) speeds.push_back(kmh);
-    speeds.push_back(spec->topSpeedKmh);
+    for (float kmh = 10; kmh < figures->topSpeedKmh; kmh += 10) speeds.push_back(kmh);
+    speeds.push_back(figures->topSpeedKmh);
     for (float kmh : speeds) {
       for (float steer : {0.25f, 0.5f, 0.75f, 1.0f, -1.0f}) {
-        SCOPED_TRACE(spec->name() + " at " + std::to_string(int(kmh)) + " km/h, steer " + std::to_string(steer));
-        TruckController& t = makeTruck(*spec);
+        SCOPED_TRACE(figures->name() + " at " + std::to_string(int(kmh)) + " km/h, steer " + std::to_string(steer));
+        TruckController& t = makeTruck(*figures);
         launch(t, kmh);
         VehicleControls::setInput(1, steer, 0);  // full throttle and the wheel snapped round
         float worst = 0;
@@ -121,13 +121,13 @@ TEST_F(TruckHandlingTest, StaysOnItsWheelsWhenSnappedToAnyLockAtAnySpeed) {
 
 TEST_F(TruckHandlingTest, AccelerationBrakingAndTopSpeedAndTheDearerTrucksAreBetter) {
   std::vector<Figures> all;
-  for (TruckSpec* spec : TruckSpec::all()) {
-    SCOPED_TRACE(spec->name());
-    TruckController& t = makeTruck(*spec);
+  for (TruckFigures* figures : TruckFigures::all()) {
+    SCOPED_TRACE(figures->name());
+    TruckController& t = makeTruck(*figures);
     Figures f = measure(t);
-    std::printf("%s: 0-50 km/h %.2f s, 50-0 %.1f m, top %.1f km/h, turning circle %.1f m\n", spec->name().c_str(),
+    std::printf("%s: 0-50 km/h %.2f s, 50-0 %.1f m, top %.1f km/h, turning circle %.1f m\n", figures->name().c_str(),
                 f.zeroToFifty, f.fiftyToZeroMetres, f.topSpeed, f.turningCircle);
-    EXPECT_NEAR(f.topSpeed, spec->topSpeedKmh, 3.0f);
+    EXPECT_NEAR(f.topSpeed, figures->topSpeedKmh, 3.0f);
     EXPECT_GT(f.turningCircle, 10.0f);
     EXPECT_LT(f.turningCircle, 30.0f);
     all.push_back(f);

@@ -1,19 +1,19 @@
 #pragma once
 // One truck's figures: what makes the three trucks drive differently, in one place that
-// every scene can include (scenes/trucks.json). A TruckController whose `spec` refers to
+// every scene can include (scenes/trucks.json). A TruckController whose `figures` refers to
 // one takes these figures when it goes live; the garage reads them to show the player.
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 
-class TruckSpec : public Component {
+class TruckFigures : public Component {
  public:
-  static void Register(TypeBuilder<TruckSpec>& t);
-  TruckSpec() = default;
-  TruckSpec(const TruckSpec&) = default;
-  ~TruckSpec() override;
-  const char* typeName() const override { return "TruckSpec"; }
+  static void Register(TypeBuilder<TruckFigures>& t);
+  TruckFigures() = default;
+  TruckFigures(const TruckFigures&) = default;
+  ~TruckFigures() override;
+  const char* typeName() const override { return "TruckFigures"; }
 
   std::string label;              // shown to the player
   float mass = 8000.0f;           // kg
@@ -27,10 +27,10 @@ class TruckSpec : public Component {
   // For the garage: grip as a share of the best tyre figure (0..1).
   float gripRating() const { return wheelFriction / 1.6f; }
 
-  // The live spec on the object of that name, or nullptr.
-  static TruckSpec* find(const std::string& objectName);
-  // Every live spec, in the order they went live.
-  static std::vector<TruckSpec*> all();
+  // The live figures on the object of that name, or nullptr.
+  static TruckFigures* find(const std::string& objectName);
+  // All live figures, in the order they went live.
+  static std::vector<TruckFigures*> all();
 
   void onWorldActiveChanged(bool active) override;
 };
