@@ -10,6 +10,7 @@
 #include "platform/core/ProcessState.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Widgets.h"
+#include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
 #include "platform/vehicle/WalkingController.h"
@@ -118,9 +119,9 @@ bool FadeCaption::anyFadeShown() {
 }
 
 // While the driver walks, the walking stick is up and the driving controls are away; while
-// the truck is driven, the other way round; while a fade covers the screen, neither.
+// the truck is driven, the other way round; while a fade or the cover is up, neither.
 void RouteGuide::switchControls(const ObjectiveStage* stage) {
-  bool fading = FadeCaption::anyFadeShown();
+  bool fading = FadeCaption::anyFadeShown() || (cover && cover->activeSelf());
   bool walking = stage && stage->walking;
   if (Route* route = Route::live())
     for (auto& child : route->gameObject().children())
@@ -132,7 +133,19 @@ void RouteGuide::switchControls(const ObjectiveStage* stage) {
     d->SetActive(!walking && !fading);
 }
 
+// Between a hand-over's fade and the truck appearing, the driving camera would look at
+// nothing from wherever it was left: the screen stays blank instead.
+void RouteGuide::coverEmptyView() {
+  GameObject* c = cover.get();
+  if (!c) return;
+  const Camera* cam = viewingCamera();
+  auto* follow = cam ? cam->GetComponent<PlayerCamera>() : nullptr;
+  bool empty = follow && !follow->target && !VehicleControls::activeTruck();
+  if (c->activeSelf() != empty) c->SetActive(empty);
+}
+
 void RouteGuide::Update() {
+  coverEmptyView();
   if (standAside()) return;
   Route* route = Route::live();
   ObjectiveStage* stage = currentStage();
@@ -203,6 +216,7 @@ void RouteGuide::Register(TypeBuilder<RouteGuide>& t) {
   t.field("panels", &RouteGuide::panels);
   t.field("shots", &RouteGuide::shots);
   t.field("drivingControls", &RouteGuide::drivingControls);
+  t.field("cover", &RouteGuide::cover);
 }
 
 void FadeCaption::Register(TypeBuilder<FadeCaption>& t) {

@@ -67,6 +67,7 @@ class RouteGuide : public Behaviour {
   std::vector<Ref<GameObject>> panels;  // while one of these is up, the read-outs stand aside
   std::vector<Ref<GameObject>> shots;   // finish cameras: while one is up, the driving controls go too
   Ref<GameObject> drivingControls;      // hidden while the driver walks and while a fade is up
+  Ref<GameObject> cover;                // a blank screen while the driving camera has no truck to follow
   void Update() override;
 
   // The stage being played on the live route (the first not done), or nullptr.
@@ -83,5 +84,6 @@ class RouteGuide : public Behaviour {
   void layOutMap(const Route& route, const GameObject& who, const ObjectiveStage* stage);
   bool standAside();  // hides or shows the read-outs for the panels; true while hidden
   void switchControls(const ObjectiveStage* stage);
+  void coverEmptyView();
   Route::Tracker tracker_;
 };
