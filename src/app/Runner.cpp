@@ -66,6 +66,13 @@ bool runInChild(const std::string& file, const RunnerOptions& o) {
   }
   std::fflush(stdout);
   std::fflush(stderr);
+#ifdef __EMSCRIPTEN__
+  // WebAssembly has no processes: the file runs in this one, whose session first puts the
+  // process state back to its start values (as a launch in a scenario does).
+  bool ok = scn::runFile(file, dir, o);
+  std::fflush(stdout);
+  std::fflush(stderr);
+#else
   pid_t pid = fork();
   if (pid < 0) {
     std::printf("ERROR %s: cannot start a process: %s\n", file.c_str(), std::strerror(errno));
@@ -91,6 +98,7 @@ bool runInChild(const std::string& file, const RunnerOptions& o) {
                 strsignal(WTERMSIG(status)));
     std::fflush(stdout);
   }
+#endif
   if (temp) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

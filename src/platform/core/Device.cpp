@@ -1,7 +1,12 @@
 #include "platform/core/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+extern char** environ;
+#endif
 
 #include <cstdio>
 #include <ctime>
@@ -10,9 +15,28 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
-extern char** environ;
-
 namespace {
+#ifdef __EMSCRIPTEN__
+// In the browser a new tab opens the address, given to it as a string (never run as script);
+// under Node there is nothing to open it with.
+EM_JS(void, openInBrowser, (const char* address), {
+  if (typeof window !== 'undefined') window.open(UTF8ToString(address), '_blank', 'noopener');
+});
+void systemOpen(const std::string& address) { openInBrowser(address.c_str()); }
+#else
+// The address goes to the opener as one argument; no shell ever sees it.
+void systemOpen(const std::string& address) {
+  pid_t pid;
+  const char* argv[] = {"xdg-open", address.c_str(), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    Debug::LogWarning("Could not start xdg-open to open an address");
+    return;
+  }
+  int status;
+  waitpid(pid, &status, WNOHANG);
+}
+#endif
+
 std::unique_ptr<Device>& slot() {
   static std::unique_ptr<Device> d;
   return d;
@@ -44,15 +68,7 @@ void Device::openAddress(const std::string& address) {
   lastOpened_ = address;
   opened_.push_back(address);
   if (!useSystemOpener || address.empty()) return;
-  // The address goes to the opener as one argument; no shell ever sees it.
-  pid_t pid;
-  const char* argv[] = {"xdg-open", address.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-    Debug::LogWarning("Could not start xdg-open to open an address");
-    return;
-  }
-  int status;
-  waitpid(pid, &status, WNOHANG);
+  systemOpen(address);
 }
 
 std::optional<int64_t> Device::parseLocalTime(const std::string& text) {
