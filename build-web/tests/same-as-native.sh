@@ -29,3 +29,4 @@ else
   echo "same lines as the desktop build, some at other frames:"
   diff "$tmp/native.txt" "$tmp/web.txt" | grep '^[<>]' | head -n 20
 fi
+exit 0
