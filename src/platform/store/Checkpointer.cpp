@@ -10,6 +10,14 @@
 
 namespace storage {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kOwnThread = false;
+#else
+constexpr bool kOwnThread = true;
+#endif
+}  // namespace
+
 std::string Checkpointer::start(const std::string& path) {
   stop();
   path_ = path;
@@ -23,12 +31,17 @@ std::string Checkpointer::start(const std::string& path) {
   }
   stopping_ = false;
   requested_ = completed_ = 0;
-  thread_ = std::thread([this] { run(); });
+  started_ = true;
+  if (kOwnThread) thread_ = std::thread([this] { run(); });
   return "";
 }
 
 void Checkpointer::request(bool syncDirectory) {
   if (!running()) return;
+  if (!kOwnThread) {
+    fold(syncDirectory);
+    return;
+  }
   std::lock_guard lock(mutex_);
   ++requested_;
   syncDir_ = syncDir_ || syncDirectory;
@@ -44,6 +57,7 @@ void Checkpointer::stop() {
     }
     thread_.join();
   }
+  started_ = false;
   if (db_) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db_);

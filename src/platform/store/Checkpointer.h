@@ -2,6 +2,7 @@
 // Folds a database's write-ahead log back into the database file on a thread of its own,
 // with a connection of its own, so that the syncs this takes never hold up the thread that
 // writes. Commits go on as it runs; the log restarts from its beginning once it is folded.
+// The browser build has one thread only: there each fold is done at once, at its request.
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -24,7 +25,7 @@ class Checkpointer {
   void request(bool syncDirectory = false);
   // Ends the thread after the fold under way, if any; nothing more is folded.
   void stop();
-  bool running() const { return thread_.joinable(); }
+  bool running() const { return started_; }
 
  private:
   void run();
@@ -36,7 +37,7 @@ class Checkpointer {
   std::mutex mutex_;
   std::condition_variable wake_;
   unsigned long requested_ = 0, completed_ = 0;
-  bool syncDir_ = false, stopping_ = false;
+  bool syncDir_ = false, stopping_ = false, started_ = false;
 };
 
 }  // namespace storage
