@@ -93,12 +93,12 @@ if ! done_mark bullet; then
   mark bullet
 fi
 
-# SDL2: video (WebGL), events, audio (Web Audio), timers and touch; nothing else.
+# SDL2: video (WebGL), events, audio (Web Audio), timers, touch and gamepads; nothing else.
 if ! done_mark sdl2; then
   echo "web deps: sdl2"
   dir=$(fetch libsdl2)
   cmake_dep sdl2 "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+    -DSDL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
     -DSDL_FILESYSTEM=ON -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
     -DSDL_AUDIO=ON -DSDL_VIDEO=ON -DSDL_RENDER=OFF -DSDL_TIMERS=ON -DSDL_CPUINFO=ON -DSDL_ATOMIC=ON \
     -DSDL_EVENTS=ON -DSDL_LOADSO=OFF
@@ -128,4 +128,20 @@ for h in nlohmann tweeny stb; do
   [ -d "/usr/include/$h" ] || { echo "web deps: /usr/include/$h is missing (install its -dev package)" >&2; exit 1; }
   rm -rf "$PREFIX/include/$h" && cp -r "/usr/include/$h" "$PREFIX/include/$h"
 done
+for h in tiny_gltf.h; do
+  [ -f "/usr/include/$h" ] || { echo "web deps: /usr/include/$h is missing (install its -dev package)" >&2; exit 1; }
+  cp "/usr/include/$h" "$PREFIX/include/"
+done
+# stb's image reading and writing and its font rasteriser, compiled once (Debian's libstb
+# is the same three implementations).
+if ! done_mark stb; then
+  echo "web deps: stb"
+  mkdir -p "$DEPS/build-stb"
+  printf '%s\n' '#define STB_IMAGE_IMPLEMENTATION' '#include <stb_image.h>' \
+    '#define STB_IMAGE_WRITE_IMPLEMENTATION' '#include <stb_image_write.h>' \
+    '#define STB_TRUETYPE_IMPLEMENTATION' '#include <stb_truetype.h>' >"$DEPS/build-stb/stb.c"
+  emcc -O2 -c "$DEPS/build-stb/stb.c" -o "$DEPS/build-stb/stb.o" -I"$PREFIX/include/stb"
+  emar rcs "$PREFIX/lib/libstb.a" "$DEPS/build-stb/stb.o"
+  mark stb
+fi
 echo "web deps: ready in $PREFIX"

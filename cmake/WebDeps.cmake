@@ -33,3 +33,11 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # Emscripten's C++ library has coroutines under std::experimental only; a two-line header
 # gives them their standard names.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/app/web/compat")
+
+# Emscripten's JavaScript tools need Debian's node modules (acorn), which a Node from
+# elsewhere on PATH does not look in.
+set(TRUCK_NODE_MODULES /usr/share/nodejs)
+if(DEFINED ENV{NODE_PATH})
+  string(PREPEND TRUCK_NODE_MODULES "$ENV{NODE_PATH}:")
+endif()
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${TRUCK_NODE_MODULES})

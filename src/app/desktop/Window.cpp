@@ -36,10 +36,19 @@
 namespace {
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// The browser build draws with WebGL 2, which SDL offers as OpenGL ES 3.0.
+#ifdef __EMSCRIPTEN__
+constexpr int kGlMinor = 0, kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
+const char* kImguiGlsl = "#version 300 es";
+#else
+constexpr int kGlMinor = 3, kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+const char* kImguiGlsl = "#version 330 core";
+#endif
+
 SDL_Window* makeWindow(int w, int h, Uint32 extra, SDL_GLContext& ctx) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* win = SDL_CreateWindow("Truck Delivery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -96,6 +105,7 @@ struct GameWindow::Impl {
   SDL_Window* win = nullptr;
   SDL_GLContext ctx = nullptr;
   bool imgui = false;
+  bool tiltSensor = false;  // a real orientation sensor reports the tilt (the browser on a phone)
   ImFont* font = nullptr;
   GLuint fbo = 0, color = 0, depth = 0;
   int fw = 0, fh = 0;  // off-screen frame size
@@ -213,7 +223,7 @@ std::string GameWindow::open(int width, int height, bool withSound, bool keepFra
   if (std::filesystem::exists(kFont)) m.font = io.Fonts->AddFontFromFileTTF(kFont, 48.0f);
   if (!m.font) m.font = io.Fonts->AddFontDefault();
   ImGui_ImplSDL2_InitForOpenGL(m.win, m.ctx);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(kImguiGlsl);
   m.imgui = true;
   if (std::string err = m.renderer.init(); !err.empty()) return err;
   m.input.openGamepads();
@@ -261,6 +271,11 @@ void GameWindow::render() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GameWindow::tilt(float right) {
+  impl_->tiltSensor = true;
+  impl_->input.tilt(right);
+}
+
 void GameWindow::present() { SDL_GL_SwapWindow(impl_->win); }
 
 void GameWindow::mix(double dt) {
@@ -296,6 +311,11 @@ bool GameWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: m.paused ? m.setPaused(false) : m.setFocus(true); break;
         case SDL_WINDOWEVENT_MINIMIZED: m.setPaused(true); break;
         case SDL_WINDOWEVENT_RESTORED: m.setPaused(false); break;
+#ifdef __EMSCRIPTEN__
+        // A page in a hidden tab or behind the phone's home screen is the app in the background.
+        case SDL_WINDOWEVENT_HIDDEN: m.setPaused(true); break;
+        case SDL_WINDOWEVENT_SHOWN: m.setPaused(false); break;
+#endif
         case SDL_WINDOWEVENT_CLOSE: return false;
         default: break;
       }
@@ -327,7 +347,7 @@ bool GameWindow::handle(const SDL_Event& e) {
       float dx = x - m.lastMouseX, dy = e.type == SDL_FINGERMOTION ? -e.tfinger.dy * h : -e.motion.yrel * ky;
       m.lastMouseX = x;
       Input::setMousePosition({x, static_cast<float>(h) - y});
-      m.input.tilt(x / std::max(1, w) * 2 - 1);
+      if (!m.tiltSensor) m.input.tilt(x / std::max(1, w) * 2 - 1);  // the mouse stands in for a tilt sensor
       Input::mouseMove(dx / std::max(1, w) * 40.0f);
       if (!m.mouseDown) return true;
       m.widgets.drag(x);

@@ -21,6 +21,9 @@ class GameWindow {
   // Feeds this frame's held input (not while a scenario drives the game).
   void applyInput();
   void mix(double dt);
+  // The device's tilt from its orientation sensor, -1 (left) .. 1 (right); from then on the
+  // mouse no longer stands in for it.
+  void tilt(float right);
   // Keeps the first frame drawn once the game's real time reaches `seconds` (scenario runs).
   void captureAt(double seconds);
   // Writes the kept frame, else the last rendered one, as a PNG; "" or the error.

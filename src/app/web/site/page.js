@@ -1,0 +1,86 @@
+// The page around the game: loading progress, errors, the canvas at the screen's pixel
+// size, landscape and fullscreen on the first touch, sound unlocked by that touch, tilt
+// steering from the orientation sensor, and the service worker that keeps the game offline.
+'use strict';
+(function () {
+  const canvas = document.getElementById('canvas');
+  const statusText = document.getElementById('status');
+  const bar = document.querySelector('#bar > div');
+  const page = window.truckPage = { ready: false, failed: '', firstFrameMs: 0, started: performance.now() };
+
+  function fail(message) {
+    if (page.failed) return;
+    page.failed = String(message || 'unknown error');
+    document.getElementById('why').textContent = page.failed;
+    document.getElementById('error').style.display = 'flex';
+    document.getElementById('loading').style.display = 'none';
+  }
+
+  const ratio = Math.min(window.devicePixelRatio || 1, 3);
+  const size = [Math.round(innerWidth * ratio), Math.round(innerHeight * ratio)];
+
+  window.Module = {
+    canvas,
+    arguments: [String(size[0]), String(size[1])],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus(text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
+      statusText.textContent = text ? text.replace(/\(.*\)/, '').trim() || 'Loading…' : 'Starting…';
+    },
+    truckReady(ok, message) {
+      if (!ok) { fail(message); return; }
+      requestAnimationFrame(() => {
+        page.ready = true;
+        page.firstFrameMs = performance.now() - page.started;
+        document.getElementById('loading').style.display = 'none';
+        document.body.classList.add('playing');
+        canvas.focus();
+      });
+    },
+    onAbort: (what) => fail('The game stopped: ' + what),
+  };
+  window.addEventListener('error', (e) => { if (!page.ready) fail(e.message); });
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('This browser cannot draw with WebGL 2.');
+  }
+
+  // Browsers allow fullscreen, an orientation lock and sound only from a player's gesture.
+  let unlocked = false;
+  function firstGesture() {
+    if (unlocked) return;
+    unlocked = true;
+    const root = document.documentElement;
+    const full = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (full && matchMedia('(pointer: coarse)').matches) {
+      Promise.resolve(full.call(root, { navigationUI: 'hide' }))
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+        .catch(() => {});
+    }
+    const ctx = window.Module.SDL2 && window.Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume().catch(() => {});
+    listenToTilt();
+  }
+  for (const kind of ['pointerdown', 'touchstart', 'keydown'])
+    window.addEventListener(kind, firstGesture, { capture: true, passive: true });
+
+  // Tilt steering: the phone held sideways, rolled like a wheel. The game reads it when the
+  // player picks tilt controls.
+  function listenToTilt() {
+    const start = () => window.addEventListener('deviceorientation', (e) => {
+      if (e.beta == null || !page.ready) return;
+      const angle = (screen.orientation && screen.orientation.angle) || window.orientation || 0;
+      const roll = angle === 90 ? e.beta : angle === -90 || angle === 270 ? -e.beta : e.gamma;
+      window.Module.ccall('truck_tilt', null, ['number'], [Math.max(-1, Math.min(1, roll / 30))]);
+    });
+    const D = window.DeviceOrientationEvent;
+    if (!D) return;
+    if (typeof D.requestPermission === 'function') D.requestPermission().then((a) => a === 'granted' && start()).catch(() => {});
+    else start();
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+})();
