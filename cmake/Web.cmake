@@ -19,7 +19,7 @@ list(FILTER WEB_FRONTEND_SOURCES EXCLUDE REGEX "/Desktop\\.cpp$")  # the desktop
 add_library(web_frontend STATIC ${WEB_FRONTEND_SOURCES} ${DESKTOP_PLATFORM_SOURCES})
 target_compile_options(web_frontend PRIVATE ${TRUCK_WARNINGS})
 target_include_directories(web_frontend PUBLIC src)
-target_include_directories(web_frontend SYSTEM PRIVATE ${TRUCK_WEB_DEPS}/include/SDL2 ${TRUCK_WEB_DEPS}/include/imgui
+target_include_directories(web_frontend SYSTEM PRIVATE ${TRUCK_WEB_DEPS}/include ${TRUCK_WEB_DEPS}/include/SDL2 ${TRUCK_WEB_DEPS}/include/imgui
                            ${TRUCK_WEB_DEPS}/include/imgui/backends ${TRUCK_WEB_DEPS}/include/stb)
 add_executable(truckgame_page src/app/web/WebMain.cpp src/app/web/Compat.cpp)
 target_compile_options(truckgame_page PRIVATE ${TRUCK_WARNINGS})
@@ -34,9 +34,11 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/assets)
   list(APPEND TRUCK_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 endif()
 target_link_options(truckgame_page PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
-                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/app/web/site/pre.js" ${TRUCK_PRELOAD}
+                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/app/web/js/pre.js" ${TRUCK_PRELOAD}
+                    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/app/web/js/library.js"
                     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap']")
-set_property(TARGET truckgame_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/site/pre.js)
+set_property(TARGET truckgame_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/js/pre.js
+             ${CMAKE_SOURCE_DIR}/src/app/web/js/library.js)
 # The page, its script, manifest, icons and service worker beside the game; gzip twins.
 file(GLOB TRUCK_SITE_SOURCES CONFIGURE_DEPENDS src/app/web/site/*)
 find_program(NODE_JS NAMES node nodejs REQUIRED)

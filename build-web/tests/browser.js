@@ -44,6 +44,7 @@ function startServer(siteDir) {
 const game = {
   scene: (page) => page.evaluate(() => window.Module.ccall('truck_scene', 'string', [], [])),
   frames: (page) => page.evaluate(() => window.Module.ccall('truck_frames', 'number', [], [])),
+  adOnScreen: (page) => page.evaluate(() => window.Module.ccall('truck_ad_on_screen', 'number', [], [])),
   consentPending: (page) => page.evaluate(() => window.Module.ccall('truck_consent_pending', 'number', [], [])),
   // The centre of a shown widget in CSS pixels, or null.
   widget: (page, objectPath) => page.evaluate((p) => {

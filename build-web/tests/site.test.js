@@ -59,9 +59,13 @@ test('the game plays in the browser, from the start-up scene to the modes, and a
 
   await waitFor('the menu', async () => (await game.scene(page)) === 'menu', 60);
   await press(page, '/Canvas/OpeningPanel/StartButton', 'tap');
-  await press(page, '/Canvas/MainMenu/PlayButton');
+  // Full-screen ads come between the screens; they close by themselves.
+  const noAd = async () => !(await game.adOnScreen(page));
+  await waitFor('the main menu', async () => (await noAd()) && game.widget(page, '/Canvas/MainMenu/PlayButton'), 30);
+  await new Promise((r) => setTimeout(r, 500));  // the panel's opening transition
   await shot(page, '2-menu');
-  await waitFor('the mode choice', () => game.widget(page, '/Canvas/ModeSelection/Mode1Button'), 30);
+  await press(page, '/Canvas/MainMenu/PlayButton');
+  await waitFor('the mode choice', async () => (await noAd()) && game.widget(page, '/Canvas/ModeSelection/Mode1Button'), 30);
   await shot(page, '3-modes');
   assert.deepStrictEqual(problems, []);
 

@@ -1,6 +1,6 @@
 // The browser entry: the game in the page's canvas (WebGL 2 through SDL), with sound on Web
 // Audio, touch and gamepads, and the save store on the browser's persistent storage.
-// The page's script (site/pre.js) mounts the storage at kDataDir and fills it before main
+// The page's script (js/pre.js) mounts the storage at kDataDir and fills it before main
 // runs; this file keeps it synced: after every change to the data directory (a write or a
 // flush of the store, a reminder, an analytics line), at most a few times a second, and at
 // once when the page is hidden.
@@ -23,12 +23,14 @@
 #include "platform/store/DiskVfs.h"
 #include "platform/store/PlayerPrefs.h"
 
+extern "C" void truck_keep_sdl_helpers();  // js/library.js
+
 namespace {
 
 constexpr const char* kDataDir = "/data";
 constexpr double kSyncEvery = 0.25;  // seconds between two syncs of a changing data directory
 
-// The page's side of the storage (site/pre.js): 1 while a sync is under way.
+// The page's side of the storage (js/pre.js): 1 while a sync is under way.
 EM_JS(int, savesBusy, (), { return Module.truckSaves.busy ? 1 : 0; });
 EM_JS(void, syncSaves, (), { Module.truckSaves.sync(); });
 // "" while the storage takes what is written, else why it refused (full, or not allowed).
@@ -153,6 +155,8 @@ EMSCRIPTEN_KEEPALIVE void truck_tilt(float right) {
 }
 // 1 while the consent form waits for the player's answer.
 EMSCRIPTEN_KEEPALIVE int truck_consent_pending() { return ads::SimulatedConsent::get().formPending() ? 1 : 0; }
+// 1 while a full-screen ad covers the game.
+EMSCRIPTEN_KEEPALIVE int truck_ad_on_screen() { return ads::SimulatedAdNetwork::get().fullScreenOnScreen() != 0 ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int truck_frames() { return static_cast<int>(Time::frameCount()); }
 }
 
@@ -162,6 +166,7 @@ int main(int argc, char** argv) {
     width = std::clamp(std::atoi(argv[1]), 64, 7680);
     height = std::clamp(std::atoi(argv[2]), 64, 4320);
   }
+  truck_keep_sdl_helpers();
   gPage = new Page;
   if (std::string err = start(*gPage, width, height); !err.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", err.c_str());
