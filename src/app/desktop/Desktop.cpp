@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -30,6 +32,32 @@
 namespace {
 
 struct Click { int x, y; double at; bool done = false; };
+// A key held from `at` to `until` seconds (a tap: one frame), with Alt when asked.
+struct KeyPress {
+  int scancode = 0;
+  bool alt = false;
+  double at = 0, until = 0;
+  bool down = false, up = false;
+};
+
+KeyPress parseKey(const std::string& v) {
+  KeyPress k;
+  size_t atSign = v.find('@');
+  std::string name = v.substr(0, atSign);
+  if (name.rfind("Alt+", 0) == 0) {
+    k.alt = true;
+    name = name.substr(4);
+  }
+  k.scancode = SDL_GetScancodeFromName(name.c_str());
+  double from = -1, to = -1;
+  char tail = 0;
+  int n = atSign == std::string::npos ? 0 : std::sscanf(v.c_str() + atSign + 1, "%lf-%lf%c", &from, &to, &tail);
+  if (k.scancode == SDL_SCANCODE_UNKNOWN || (n != 1 && n != 2) || from < 0 || (n == 2 && to < from))
+    throw std::invalid_argument("--key expects [Alt+]KEY@SECONDS or KEY@FROM-TO with an SDL key name, got '" + v + "'");
+  k.at = from;
+  k.until = n == 2 ? to : from + 1.0 / 60;
+  return k;
+}
 
 struct Options {
   enum class Mode { Play, Probe, Screenshot, Bench } mode = Mode::Play;
@@ -42,6 +70,7 @@ struct Options {
   int level = -1;  // --level: the level the gameplay scene starts (benchmarks, screenshots)
   uint64_t seed = 12345;
   std::vector<Click> clicks;
+  std::vector<KeyPress> keys;
   std::vector<std::string> scenarios;
 };
 
@@ -94,13 +123,20 @@ Options parse(int argc, char** argv) {
       if (std::sscanf(v.c_str(), "%d,%d@%lf%c", &c.x, &c.y, &c.at, &tail) != 3 || c.x < 0 || c.y < 0 || c.at < 0)
         fail("--click expects X,Y@SECONDS, got '" + v + "'");
       o.clicks.push_back(c);
+    } else if (a == "--key") {  // [Alt+]NAME@S or NAME@FROM-TO: a key pressed (and held) in a live screenshot
+      try {
+        o.keys.push_back(parseKey(value()));
+      } catch (const std::invalid_argument& err) {
+        fail(err.what());
+      }
     } else if (a.size() > 2 && a.rfind("--", 0) == 0) fail("unknown option '" + a + "' for the window");
     else o.scenarios.push_back(a);
   }
   if (o.mode != Options::Mode::Screenshot && !o.scenarios.empty()) fail("scenario files go with --screenshot only");
-  if (o.mode != Options::Mode::Screenshot && (o.after >= 0 || !o.clicks.empty()))
-    fail("--after and --click go with --screenshot only");
-  if (!o.scenarios.empty() && !o.clicks.empty()) fail("--click does not go with scenario files (use press in the file)");
+  if (o.mode != Options::Mode::Screenshot && (o.after >= 0 || !o.clicks.empty() || !o.keys.empty()))
+    fail("--after, --click and --key go with --screenshot only");
+  if (!o.scenarios.empty() && (!o.clicks.empty() || !o.keys.empty()))
+    fail("--click and --key do not go with scenario files (use press and key in the file)");
   if (o.mode != Options::Mode::Play && !o.recordFile.empty()) fail("--record goes with --window only");
   if (!o.recordFile.empty()) {  // found out now, not when the session is over
     std::filesystem::path dir = std::filesystem::absolute(o.recordFile).parent_path();
@@ -204,11 +240,19 @@ int screenshotLive(GameWindow& w, Options& o) {
         GameWindow::pushClick(c.x, c.y);
         c.done = true;
       }
+    for (auto& k : o.keys)
+      for (bool down : {true, false})
+        if (!(down ? k.down : k.up) && t >= (down ? k.at : k.until) && (down || k.down)) {
+          GameWindow::pushKey(k.scancode, down, k.alt);
+          (down ? k.down : k.up) = true;
+        }
     pump(w, true);
     e.runFrame(1.0 / 60);
     w.present();
   }
   std::string err = w.screenshot(o.screenshot);
+  std::optional<float> speedKmh;
+  if (TruckController* t = VehicleControls::activeTruck()) speedKmh = std::fabs(t->speedKmh());
   e.shutdown();
   Store::close();
   if (!err.empty()) {
@@ -216,6 +260,7 @@ int screenshotLive(GameWindow& w, Options& o) {
     return 1;
   }
   std::printf("wrote %s (%dx%d)\n", o.screenshot.c_str(), w.width(), w.height());
+  if (speedKmh) std::printf("the truck drives at %.0f km/h\n", *speedKmh);
   return 0;
 }
 
@@ -306,6 +351,7 @@ int desktopMain(int argc, char** argv) {
       return 1;
     }
     addRenderHook(w, sound);
+    if (o.mode == Options::Mode::Play) w.applySavedSettings();
     if (o.mode == Options::Mode::Screenshot) rc = screenshotLive(w, o);
     else if (o.mode == Options::Mode::Bench) rc = bench(w, o);
     else rc = play(w, *recorder, o);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/KeyBindings.h"
 #include "app/record/Record.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -52,15 +53,10 @@ KeyCode keyOf(SDL_Scancode s) {
   }
 }
 
+// The held driving keys, as the player has bound them (the first five actions).
 int heldOf(SDL_Scancode s) {
-  switch (s) {
-    case SDL_SCANCODE_W: return kW;
-    case SDL_SCANCODE_A: return kA;
-    case SDL_SCANCODE_S: return kS;
-    case SDL_SCANCODE_D: return kD;
-    case SDL_SCANCODE_SPACE: return kSpace;
-    default: return -1;
-  }
+  DriveAction a = KeyBindings::actionOf(s);
+  return a < DriveAction::CabView ? static_cast<int>(a) : -1;
 }
 
 float axis(int16_t v) { return VehicleControls::deadZone(v / 32767.0f, 0.12f); }

@@ -244,6 +244,17 @@ bool WidgetPainter::press(float x, float y) {
   return false;
 }
 
+bool WidgetPainter::pressCancel() {
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    if (Button* btn = it->button.get(); btn && btn->cancel && btn->interactable && btn->gameObject().activeInHierarchy()) {
+      record::press(*btn);
+      return btn->Click();
+    }
+    if (it->blocks) return false;  // what lies behind a big panel cannot be pressed now
+  }
+  return false;
+}
+
 void WidgetPainter::drag(float x) {
   if (Slider* s = dragging_.get()) setSlider(*s, dragBox_, x);
 }

@@ -21,6 +21,9 @@ class WidgetPainter {
   void draw(ImDrawList& dl, ImFont& font, int width, int height);
   // Presses the topmost interactable button or slider under (x, y); true when something took it.
   bool press(float x, float y);
+  // The back key: presses the topmost shown button marked as its panel's way back
+  // (Button::cancel) that the player could press now; true when one took it.
+  bool pressCancel();
   // Moves the slider being dragged, if any.
   void drag(float x);
   void release() { dragging_.reset(); }

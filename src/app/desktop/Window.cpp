@@ -16,7 +16,9 @@
 
 #include "app/desktop/AdsOverlay.h"
 #include "app/desktop/SaveNotice.h"
+#include "app/desktop/DesktopSettings.h"
 #include "app/desktop/InputMap.h"
+#include "app/desktop/KeyBindings.h"
 #include "app/desktop/RecordNotice.h"
 #include "app/desktop/UiPictures.h"
 #include "app/desktop/WidgetPainter.h"
@@ -113,7 +115,9 @@ struct GameWindow::Impl {
   WidgetPainter widgets;
   AdsOverlay ads;
   InputMap input;
+  SettingsOverlay settings;
   Mixer mixer;
+  bool remembersPlace = false;  // playing: the window's place and size are saved as they change
   bool keepFrames = false, focused = true, paused = false, mouseDown = false, onControls = false;
   float lastMouseX = 0;
   bool overlay = false;  // F3: frame figures and driving state
@@ -165,6 +169,48 @@ struct GameWindow::Impl {
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+
+  int windowedW = 0, windowedH = 0;  // the size to come back to from full screen
+  void setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) SDL_GetWindowSize(win, &windowedW, &windowedH);
+    SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager (or with some) the old size does not come back by itself.
+    if (!on && windowedW > 0) SDL_SetWindowSize(win, windowedW, windowedH);
+    DesktopSettings::setFullscreen(on);
+  }
+  bool fullscreen() const { return (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  WindowControls controls() {
+    return {[this](bool on) { setFullscreen(on); },
+            [this](bool on) {
+              DesktopSettings::setVsync(on);
+              if (remembersPlace) SDL_GL_SetSwapInterval(on ? 1 : 0);
+            }};
+  }
+  // The window's place and size while it is an ordinary window (not full screen or maximised).
+  void rememberPlace() {
+    if (!remembersPlace || fullscreen() || (SDL_GetWindowFlags(win) & SDL_WINDOW_MAXIMIZED)) return;
+    DesktopSettings::Place p;
+    SDL_GetWindowPosition(win, &p.x, &p.y);
+    SDL_GetWindowSize(win, &p.w, &p.h);
+    DesktopSettings::setPlace(p);
+  }
+  // The desktop's keys: help, back, full screen, cab view, frame figures. True when taken.
+  bool desktopKey(const SDL_KeyboardEvent& k) {
+    if (k.repeat) return false;
+    SDL_Scancode sc = k.keysym.scancode;
+    if (settings.takeKey(sc)) return true;
+    bool alt = (k.keysym.mod & KMOD_ALT) != 0;
+    if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
+      setFullscreen(!fullscreen());
+      return true;
+    }
+    if (sc == SDL_SCANCODE_F1) settings.toggleHelp();
+    else if (sc == SDL_SCANCODE_ESCAPE) settings.closeHelp() || widgets.pressCancel();
+    else if (sc == SDL_SCANCODE_F3) overlay = !overlay;
+    else return false;
+    return true;
   }
 
   // Background and foreground of the phone: pause and focus in the documented order.
@@ -253,6 +299,7 @@ void GameWindow::render() {
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   m.widgets.draw(dl, *m.font, w, h);
   m.input.drawControls(dl, *m.font, w, h);
+  m.settings.draw(UiCanvas::forWindow(w, h), *m.font, m.controls());
   m.ads.draw(*ImGui::GetForegroundDrawList(), *m.font, w, h);
   drawSaveNotice(*ImGui::GetForegroundDrawList(), *m.font, w, h);
   drawRecordNotice(*ImGui::GetForegroundDrawList(), *m.font, w, h);
@@ -278,7 +325,24 @@ void GameWindow::tilt(float right) {
 
 void GameWindow::present() { SDL_GL_SwapWindow(impl_->win); }
 
+void GameWindow::applySavedSettings() {
+  Impl& m = *impl_;
+  m.remembersPlace = true;
+  DesktopSettings::Place p = DesktopSettings::place();
+  if (p.valid) {
+    SDL_Rect r{p.x, p.y, p.w, p.h}, d;
+    bool onScreen = false;  // a place on a screen that is no longer there is forgotten
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+      if (SDL_GetDisplayBounds(i, &d) == 0 && SDL_HasIntersection(&r, &d)) onScreen = true;
+    SDL_SetWindowSize(m.win, p.w, p.h);
+    if (onScreen) SDL_SetWindowPosition(m.win, p.x, p.y);
+  }
+  if (DesktopSettings::fullscreen()) m.setFullscreen(true);
+  SDL_GL_SetSwapInterval(DesktopSettings::vsync() ? 1 : 0);
+}
+
 void GameWindow::mix(double dt) {
+  impl_->mixer.setMasterVolume(DesktopSettings::masterVolume());
   // The sound-volume slider's saved value (0.5 by default) sets the made sounds' loudness.
   impl_->mixer.setSoundVolume(PlayerPrefs::GetFloat("VolumeLevels", 0.5f) * 2);
   impl_->mixer.mix(dt);
@@ -317,11 +381,14 @@ bool GameWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN: m.setPaused(false); break;
 #endif
         case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: m.rememberPlace(); break;
         default: break;
       }
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_FINGERDOWN: {
+      if (ImGui::GetIO().WantCaptureMouse) return true;  // the settings section or the help takes it
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button != SDL_BUTTON_LEFT) return true;
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID) return true;
       float x = e.type == SDL_FINGERDOWN ? e.tfinger.x * w : e.button.x * kx;
@@ -371,11 +438,8 @@ bool GameWindow::handle(const SDL_Event& e) {
       }
       return true;
     case SDL_KEYDOWN:
-      if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) {
-        m.overlay = !m.overlay;
-        return true;
-      }
-      if (e.key.keysym.scancode == SDL_SCANCODE_V && !e.key.repeat) {  // cab view and back
+      if (m.desktopKey(e.key)) return true;
+      if (e.key.keysym.scancode == KeyBindings::key(DriveAction::CabView) && !e.key.repeat) {  // cab view and back
         if (PlayerCamera* cam = PlayerCamera::active()) {
           record::call(*cam, "SwitchMode");
           cam->SwitchMode();
@@ -405,6 +469,16 @@ void GameWindow::pushClick(int x, int y) {
     e.button.clicks = 1;
     SDL_PushEvent(&e);
   }
+}
+
+void GameWindow::pushKey(int scancode, bool down, bool alt) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+  e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+  SDL_PushEvent(&e);
 }
 
 void GameWindow::captureAt(double seconds) { impl_->captureAt = seconds; }

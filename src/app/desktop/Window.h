@@ -18,6 +18,9 @@ class GameWindow {
   void present();
   // Handles one window event (input, focus, minimise); false on a request to close.
   bool handle(const SDL_Event& e);
+  // Applies the player's saved display settings (place and size, full screen, vertical
+  // sync) and remembers the window's place from now on. Needs the store open.
+  void applySavedSettings();
   // Feeds this frame's held input (not while a scenario drives the game).
   void applyInput();
   void mix(double dt);
@@ -30,6 +33,8 @@ class GameWindow {
   std::string screenshot(const std::string& file) const;
   // Pushes a left click at window pixel (x, y) through the event queue.
   static void pushClick(int x, int y);
+  // Pushes a key going down or up (an SDL scancode), with Alt held when asked.
+  static void pushKey(int scancode, bool down, bool alt);
   bool minimised() const;
   int width() const;
   int height() const;

@@ -138,5 +138,5 @@ void Mixer::renderSamples(size_t n, double dt, std::vector<float>& out) {
     for (SoundSource* src : std::vector<SoundSource*>(SoundSource::all())) src->addSamples(madeBuffer_.data(), n, rate_);
     for (size_t i = 0; i < n; ++i) out[i] += madeBuffer_[i] * soundVolume_;
   }
-  for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
+  for (float& v : out) v = std::clamp(v * masterVolume_, -1.0f, 1.0f);
 }

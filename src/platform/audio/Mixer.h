@@ -23,6 +23,8 @@ class Mixer {
   int rate() const { return rate_; }
   // Loudness of the sound sources, 1 = normal (the game's sound-volume setting).
   void setSoundVolume(float v) { soundVolume_ = v < 0 ? 0 : v; }
+  // Loudness of everything, 0 to 1 (the player's master volume).
+  void setMasterVolume(float v) { masterVolume_ = v < 0 ? 0 : v > 1 ? 1 : v; }
 
  private:
   const std::vector<float>& samplesOf(const AudioClip& clip);
@@ -31,6 +33,7 @@ class Mixer {
   int rate_ = 44100;
   double carry_ = 0;  // fractional output samples not yet produced
   float soundVolume_ = 1;
+  float masterVolume_ = 1;
   std::vector<float> buffer_, madeBuffer_;
   std::map<std::string, std::vector<float>> made_;  // by clip name and length
 };

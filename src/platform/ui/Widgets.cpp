@@ -76,6 +76,7 @@ static const TypeRegistration<Text> regText("Text");
 void Button::Register(TypeBuilder<Button>& t) {
   t.field("interactable", &Button::interactable);
   t.field("onClick", &Button::onClick);
+  t.field("cancel", &Button::cancel);
 }
 static const TypeRegistration<Button> regButton("Button");
 void Slider::Register(TypeBuilder<Slider>& t) {

@@ -63,6 +63,8 @@ class Button : public Selectable {
   static void Register(TypeBuilder<Button>& t);
   const char* typeName() const override { return "Button"; }
   ListenerList onClick;
+  // The panel's way back: the back key (Escape, a phone's back button) presses it.
+  bool cancel = false;
   // A click: the button becomes the selected object, then its listeners run in order.
   // Returns false (and does nothing) when it is not active and interactable.
   bool Click();

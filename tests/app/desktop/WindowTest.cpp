@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/serialize/SceneLoader.h"
+#include "platform/store/PlayerPrefs.h"
 #include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
@@ -330,6 +331,83 @@ TEST_F(WindowTest, TheTruckCastsAShadowOnTheRoad) {
   ASSERT_TRUE(img.ok());
   double shade = luma(img, 600, 700, 545, 590), sun = luma(img, 400, 480, 550, 590);
   EXPECT_LT(shade, sun * 0.75) << "behind the truck " << shade << ", beside it " << sun;
+}
+
+// The desktop's own keys: Escape goes back one panel or pauses, F11 and Alt+Enter make the
+// window fill the screen and back, and a key the player rebound drives the truck.
+class DesktopKeysTest : public WindowTest {
+ protected:
+  // Writes store keys into the data directory the next shots use.
+  void seed(const std::vector<std::pair<std::string, int>>& keys) {
+    ASSERT_EQ(Store::open((dir_ / "data").string()), "");
+    for (auto& [k, v] : keys) PlayerPrefs::SetInt(k, v);
+    PlayerPrefs::Save();
+    Store::close();
+  }
+  // The level's skip button, pressed at 0.5 s (the intro hands the truck over).
+  std::string skip() {
+    auto [x, y] = spot("scenes/gameplay.json", "/Levels/Level0/LevelCanvas/SkipButton", 0.5f);
+    return " --click " + std::to_string(x) + "," + std::to_string(y) + "@0.5";
+  }
+  float speed() const {  // what the last shot said of the truck
+    std::string out = log();
+    size_t at = out.find("the truck drives at ");
+    return at == std::string::npos ? -1 : std::stof(out.substr(at + 20));
+  }
+};
+
+TEST_F(DesktopKeysTest, EscapeGoesBackOnePanelInTheMenuAndPausesALevel) {
+  seed({{"FirstLevelCompleted", 1}});
+  auto at = [](std::pair<int, int> p) { return std::to_string(p.first) + "," + std::to_string(p.second); };
+  std::string toModes = " --click " + at(spot("scenes/menu.json", "/Canvas/OpeningPanel/StartButton", 0.5f)) + "@0.3" +
+                        " --click " + at(spot("scenes/menu.json", "/Canvas/MainMenu/PlayButton", 0.5f)) + "@0.8";
+  auto [px, py] = spot("scenes/menu.json", "/Canvas/MainMenu/PlayButton");
+  Image modes = shot("--scene 1 --after 1.5" + toModes);
+  Image back = shot("--scene 1 --after 1.5" + toModes + " --key Escape@1.1");
+  ASSERT_TRUE(modes.ok() && back.ok());
+  EXPECT_FALSE(orange(modes.at(px, py))) << "the mode choice covers the main menu";
+  EXPECT_TRUE(orange(back.at(px, py))) << "Escape went back to the main menu";
+
+  auto [rx, ry] = spot("scenes/gameplay.json", "/Canvas/PausePanel/Resume");
+  Image paused = shot("--scene 2 --after 2" + skip() + " --key Escape@1.5");
+  ASSERT_TRUE(paused.ok());
+  EXPECT_TRUE(orange(paused.at(rx, ry))) << "Escape paused the level: its Resume button shows";
+  Image resumed = shot("--scene 2 --after 2.5" + skip() + " --key Escape@1.5 --key Escape@2");
+  ASSERT_TRUE(resumed.ok());
+  EXPECT_FALSE(orange(resumed.at(rx, ry))) << "a second Escape resumed it";
+}
+
+TEST_F(DesktopKeysTest, F11AndAltEnterToggleFullScreenAndItIsRemembered) {
+  struct Case {
+    const char* keys;
+    int width;  // of the frame: the 1280x720 screen when full, else the window's 960
+  };
+  const Case cases[] = {
+      {"", 960},
+      {" --key F11@0.5", 1280},
+      {" --key Alt+Return@0.5", 1280},
+      {" --key F11@0.5 --key F11@1", 960},
+  };
+  for (const Case& c : cases) {
+    Image img = shot(std::string("--size 960x540 --scene 1 --after 1.5") + c.keys);
+    ASSERT_TRUE(img.ok()) << c.keys;
+    EXPECT_EQ(img.w, c.width) << c.keys;
+  }
+  // The choice is saved with the player's settings.
+  ASSERT_EQ(Store::open((dir_ / "data").string()), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("Desktop.Fullscreen", -1), 0) << "the last case left full screen";
+  Store::close();
+}
+
+TEST_F(DesktopKeysTest, AReboundKeyDrivesTheTruckAndTheOldOneNoLonger) {
+  seed({{"FirstLevelCompleted", 1}});
+  shot("--scene 2 --after 4" + skip() + " --key W@1-4");
+  EXPECT_GT(speed(), 8) << "W accelerates by default\n" << log();
+  seed({{"FirstLevelCompleted", 1}, {"Desktop.Key.Accelerate", SDL_SCANCODE_I}});
+  shot("--scene 2 --after 4" + skip() + " --key I@1-4");
+  EXPECT_GT(speed(), 8) << "I accelerates once bound to it\n" << log();
+  shot("--scene 2 --after 4" + skip() + " --key W@1-4");
+  EXPECT_LT(speed(), 2) << "W no longer does\n" << log();
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+#include "app/desktop/DesktopSettings.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/desktop/KeyBindings.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace DesktopSettings {
+
+namespace {
+int flag(const char* key, int def) { return PlayerPrefs::GetInt(key, def) != 0; }
+void setFlag(const char* key, bool on) {
+  PlayerPrefs::SetInt(key, on ? 1 : 0);
+  PlayerPrefs::Save();
+}
+}  // namespace
+
+bool fullscreen() { return flag("Desktop.Fullscreen", 0); }
+void setFullscreen(bool on) { setFlag("Desktop.Fullscreen", on); }
+bool vsync() { return flag("Desktop.VSync", 1); }
+void setVsync(bool on) { setFlag("Desktop.VSync", on); }
+int graphicsQuality() { return std::clamp(PlayerPrefs::GetInt("Desktop.GraphicsQuality", 2), 0, 2); }
+void setGraphicsQuality(int q) {
+  PlayerPrefs::SetInt("Desktop.GraphicsQuality", std::clamp(q, 0, 2));
+  PlayerPrefs::Save();
+}
+float masterVolume() { return std::clamp(PlayerPrefs::GetFloat("Desktop.MasterVolume", 1.0f), 0.0f, 1.0f); }
+void setMasterVolume(float v) { PlayerPrefs::SetFloat("Desktop.MasterVolume", std::clamp(v, 0.0f, 1.0f)); }
+
+Place place() {
+  Place p;
+  if (!PlayerPrefs::HasKey("Desktop.Window.W")) return p;
+  p = {PlayerPrefs::GetInt("Desktop.Window.X"), PlayerPrefs::GetInt("Desktop.Window.Y"),
+       PlayerPrefs::GetInt("Desktop.Window.W"), PlayerPrefs::GetInt("Desktop.Window.H"), true};
+  p.valid = p.w >= 320 && p.h >= 200 && p.w <= 16384 && p.h <= 16384;
+  return p;
+}
+
+void setPlace(const Place& p) {
+  PlayerPrefs::SetInt("Desktop.Window.X", p.x);
+  PlayerPrefs::SetInt("Desktop.Window.Y", p.y);
+  PlayerPrefs::SetInt("Desktop.Window.W", p.w);
+  PlayerPrefs::SetInt("Desktop.Window.H", p.h);
+}
+
+}  // namespace DesktopSettings
+
+namespace {
+
+// The interface's look for the overlay's own widgets: the game's navy panels and orange buttons.
+void styleFor(float scale) {
+  ImGuiStyle& st = ImGui::GetStyle();
+  st = ImGuiStyle();
+  st.WindowRounding = 18;
+  st.FrameRounding = 10;
+  st.GrabRounding = 10;
+  st.WindowPadding = {22, 18};
+  st.FramePadding = {12, 5};
+  st.ItemSpacing = {12, 8};
+  st.WindowBorderSize = 2;
+  st.ScaleAllSizes(scale);
+  ImVec4* c = st.Colors;
+  c[ImGuiCol_WindowBg] = {0.07f, 0.11f, 0.21f, 0.96f};
+  c[ImGuiCol_Border] = {1, 1, 1, 0.25f};
+  c[ImGuiCol_Text] = {0.97f, 0.97f, 0.97f, 1};
+  c[ImGuiCol_Button] = {0.72f, 0.24f, 0.05f, 1};
+  c[ImGuiCol_ButtonHovered] = {0.85f, 0.32f, 0.08f, 1};
+  c[ImGuiCol_ButtonActive] = {0.60f, 0.18f, 0.04f, 1};
+  c[ImGuiCol_FrameBg] = {0.03f, 0.05f, 0.10f, 0.9f};
+  c[ImGuiCol_FrameBgHovered] = {0.06f, 0.09f, 0.17f, 0.9f};
+  c[ImGuiCol_SliderGrab] = {0.97f, 0.97f, 0.97f, 1};
+  c[ImGuiCol_SliderGrabActive] = {1, 0.85f, 0.3f, 1};
+  c[ImGuiCol_CheckMark] = {1, 0.62f, 0.15f, 1};
+  c[ImGuiCol_Header] = {0.72f, 0.24f, 0.05f, 0.8f};
+  c[ImGuiCol_Separator] = {1, 1, 1, 0.2f};
+}
+
+constexpr ImGuiWindowFlags kPanel = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
+
+void heading(const char* text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, {1, 0.78f, 0.35f, 1});
+  ImGui::TextUnformatted(text);
+  ImGui::PopStyleColor();
+}
+
+}  // namespace
+
+void SettingsOverlay::draw(const UiCanvas& canvas, ImFont&, const WindowControls& window) {
+  styleFor(canvas.scale);
+  drawSection(canvas, window);
+  if (help_) drawHelp(canvas);
+}
+
+void SettingsOverlay::drawSection(const UiCanvas& canvas, const WindowControls& window) {
+  GameObject* spot = GameObject::FindWithTag("DesktopSettings");
+  if (!spot) {
+    waiting_ = -1;
+    return;
+  }
+  UiCanvas::Box b = canvas.toWindow(canvas.rectOf(*spot));
+  ImGui::SetNextWindowPos({b.x0, b.y0});
+  ImGui::SetNextWindowSize({b.x1 - b.x0, b.y1 - b.y0});
+  ImGui::SetNextWindowBgAlpha(0);  // the scene's panel lies behind it
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::Begin("Display and controls", nullptr, kPanel);
+  ImGui::SetWindowFontScale(34 * canvas.scale / ImGui::GetFont()->FontSize);
+  float col = ImGui::GetContentRegionAvail().x * 0.5f, wide = ImGui::GetContentRegionAvail().x - col;
+  auto label = [&](const char* text) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(text);
+    ImGui::SameLine(col);
+    ImGui::SetNextItemWidth(wide);
+  };
+  heading("Display");
+  bool full = DesktopSettings::fullscreen(), sync = DesktopSettings::vsync();
+  label("Full screen");
+  if (ImGui::Checkbox("##full", &full)) window.fullscreen(full);
+  label("Vertical sync");
+  if (ImGui::Checkbox("##vsync", &sync)) window.vsync(sync);
+  int q = DesktopSettings::graphicsQuality();
+  const char* names[] = {"Low", "Medium", "High"};
+  label("Graphics");
+  if (ImGui::SliderInt("##quality", &q, 0, 2, names[q], ImGuiSliderFlags_NoInput)) DesktopSettings::setGraphicsQuality(q);
+  float master = DesktopSettings::masterVolume() * 100;
+  label("Master volume");
+  if (ImGui::SliderFloat("##master", &master, 0, 100, "%.0f%%")) DesktopSettings::setMasterVolume(master / 100);
+  ImGui::Separator();
+  heading("Keys");
+  for (int i = 0; i < KeyBindings::kCount; ++i) {
+    auto a = static_cast<DriveAction>(i);
+    std::string key = waiting_ == i ? "press a key" : KeyBindings::keyName(KeyBindings::key(a));
+    ImGui::PushID(i);
+    label(KeyBindings::label(a));
+    if (ImGui::Button(key.c_str(), {wide, 0})) waiting_ = i;
+    ImGui::PopID();
+  }
+  ImGui::SetCursorPosX(col);
+  if (ImGui::Button("Default keys", {wide, 0})) KeyBindings::reset();
+  ImGui::End();
+  ImGui::PopStyleVar();
+}
+
+void SettingsOverlay::drawHelp(const UiCanvas& canvas) {
+  float s = canvas.scale;
+  ImGui::SetNextWindowPos({canvas.pixelsW / 2.0f, canvas.pixelsH / 2.0f}, ImGuiCond_Always, {0.5f, 0.5f});
+  ImGui::SetNextWindowSize({900 * s, 0});
+  ImGui::Begin("Controls", nullptr, kPanel | ImGuiWindowFlags_AlwaysAutoResize);
+  ImGui::SetWindowFontScale(34 * s / ImGui::GetFont()->FontSize);
+  heading("Controls");
+  ImGui::Separator();
+  auto row = [](const std::string& key, const char* what) {
+    ImGui::TextUnformatted(key.c_str());
+    ImGui::SameLine(ImGui::GetWindowWidth() * 0.42f);
+    ImGui::TextUnformatted(what);
+  };
+  for (int i = 0; i < KeyBindings::kCount; ++i) {
+    auto a = static_cast<DriveAction>(i);
+    row(KeyBindings::keyName(KeyBindings::key(a)), KeyBindings::label(a));
+  }
+  row("Arrow keys", "Headlights and the cab camera");
+  row("Escape", "Pause, or back one screen");
+  row("F11, Alt+Enter", "Full screen");
+  row("F1", "This help");
+  row("F3", "Frame figures");
+  row("Mouse, touch", "The on-screen buttons and pedals");
+  ImGui::Separator();
+  ImGui::TextUnformatted("Keys can be changed in Settings.");
+  ImGui::End();
+}
+
+bool SettingsOverlay::takeKey(int scancode) {
+  if (waiting_ < 0) return false;
+  if (scancode != SDL_SCANCODE_ESCAPE) KeyBindings::bind(static_cast<DriveAction>(waiting_), scancode);
+  waiting_ = -1;
+  return true;
+}
+
+bool SettingsOverlay::closeHelp() {
+  bool was = help_;
+  help_ = false;
+  return was;
+}
