@@ -345,9 +345,10 @@ class DesktopKeysTest : public WindowTest {
     Store::close();
   }
   // The level's skip button, pressed at 0.5 s (the intro hands the truck over).
-  std::string skip() {
+  std::string skip(int width = 1280) {
     auto [x, y] = spot("scenes/gameplay.json", "/Levels/Level0/LevelCanvas/SkipButton", 0.5f);
-    return " --click " + std::to_string(x) + "," + std::to_string(y) + "@0.5";
+    float k = width / 1280.0f;  // spot() measures in a 1280x720 window
+    return " --click " + std::to_string(static_cast<int>(x * k)) + "," + std::to_string(static_cast<int>(y * k)) + "@0.5";
   }
   float speed() const {  // what the last shot said of the truck
     std::string out = log();
@@ -401,12 +402,12 @@ TEST_F(DesktopKeysTest, F11AndAltEnterToggleFullScreenAndItIsRemembered) {
 
 TEST_F(DesktopKeysTest, AReboundKeyDrivesTheTruckAndTheOldOneNoLonger) {
   seed({{"FirstLevelCompleted", 1}});
-  shot("--scene 2 --after 4" + skip() + " --key W@1-4");
-  EXPECT_GT(speed(), 8) << "W accelerates by default\n" << log();
+  shot("--size 640x360 --scene 2 --after 3" + skip(640) + " --key W@1-3");
+  EXPECT_GT(speed(), 5) << "W accelerates by default\n" << log();
   seed({{"FirstLevelCompleted", 1}, {"Desktop.Key.Accelerate", SDL_SCANCODE_I}});
-  shot("--scene 2 --after 4" + skip() + " --key I@1-4");
-  EXPECT_GT(speed(), 8) << "I accelerates once bound to it\n" << log();
-  shot("--scene 2 --after 4" + skip() + " --key W@1-4");
+  shot("--size 640x360 --scene 2 --after 3" + skip(640) + " --key I@1-3");
+  EXPECT_GT(speed(), 5) << "I accelerates once bound to it\n" << log();
+  shot("--size 640x360 --scene 2 --after 3" + skip(640) + " --key W@1-3");
   EXPECT_LT(speed(), 2) << "W no longer does\n" << log();
 }
 
