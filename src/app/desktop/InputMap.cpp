@@ -165,10 +165,19 @@ bool InputMap::handle(const SDL_Event& e) {
   }
 }
 
-void InputMap::pointer(bool down, float x, float y) {
-  pointerDown_ = down;
-  px_ = x;
-  py_ = y;
+void InputMap::pointer(long long id, bool down, float x, float y) {
+  auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });
+  if (!down) {
+    if (it != pointers_.end()) pointers_.erase(it);
+  } else if (it != pointers_.end()) {
+    *it = {id, x, y};
+  } else {
+    pointers_.push_back({id, x, y});
+  }
+}
+
+bool InputMap::heldIn(ImVec2 a, ImVec2 b) const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return inside(p.x, p.y, a, b); });
 }
 
 bool InputMap::pointerOnControls(float x, float y, int width, int height) const {
@@ -206,16 +215,19 @@ void InputMap::apply(int width, int height, float cameraYaw, float dt) {
   bool shown = controlsShown();
   Layout L{static_cast<float>(width), static_cast<float>(height)};
   ControlType type = VehicleControls::controlType();
-  if (shown && pointerDown_) {
-    if (inside(px_, py_, L.gas0(), L.gas1())) throttle += 1;
-    if (inside(px_, py_, L.brake0(), L.brake1())) throttle -= 1;
+  if (shown) {
+    if (heldIn(L.gas0(), L.gas1())) throttle += 1;
+    if (heldIn(L.brake0(), L.brake1())) throttle -= 1;
     if (type == ControlType::TouchButtons) {
-      if (inside(px_, py_, L.left0(), L.left1())) digital -= 1;
-      if (inside(px_, py_, L.right0(), L.right1())) digital += 1;
+      if (heldIn(L.left0(), L.left1())) digital -= 1;
+      if (heldIn(L.right0(), L.right1())) digital += 1;
     } else if (type == ControlType::SteeringWheel) {
       ImVec2 c = L.wheel();
-      if (std::hypot(px_ - c.x, py_ - c.y) <= L.wheelR() * 1.5f)
-        analogue += VehicleControls::deadZone((px_ - c.x) / L.wheelR(), 0.05f);
+      for (const Pointer& p : pointers_)  // the first touch on the wheel turns it
+        if (std::hypot(p.x - c.x, p.y - c.y) <= L.wheelR() * 1.5f) {
+          analogue += VehicleControls::deadZone((p.x - c.x) / L.wheelR(), 0.05f);
+          break;
+        }
     }
   }
   if (shown && type == ControlType::Gyro) analogue += VehicleControls::deadZone(tilt_, 0.05f);
@@ -267,7 +279,7 @@ void InputMap::drawControls(ImDrawList& dl, ImFont& font, int width, int height)
     }
     dl.AddText(&font, size, {(a.x + b.x - t.x) / 2, (a.y + b.y - t.y) / 2}, IM_COL32(255, 255, 255, 230), label);
   };
-  auto held = [&](ImVec2 a, ImVec2 b) { return pointerDown_ && inside(px_, py_, a, b); };
+  auto held = [&](ImVec2 a, ImVec2 b) { return heldIn(a, b); };
   box(L.gas0(), L.gas1(), "GAS", held(L.gas0(), L.gas1()));
   box(L.brake0(), L.brake1(), "BRAKE", held(L.brake0(), L.brake1()));
   ControlType type = VehicleControls::controlType();

@@ -15,6 +15,7 @@
 union SDL_Event;
 struct ImDrawList;
 struct ImFont;
+struct ImVec2;
 class WidgetPainter;
 
 class InputMap {
@@ -23,8 +24,10 @@ class InputMap {
   void openGamepads();
   // Keys, gamepad buttons and axes; returns true when the event was used.
   bool handle(const SDL_Event& e);
-  // Pointer held on the on-screen driving controls (window pixels), or released.
-  void pointer(bool down, float x, float y);
+  // A pointer held on the on-screen driving controls (window pixels), or released. Each
+  // touch is a pointer of its own (gas and steering held at once); id 0 is the mouse.
+  void pointer(long long id, bool down, float x, float y);
+  void pointer(bool down, float x, float y) { pointer(0, down, x, y); }
   // The device's tilt to the right, -1..1 (the window stands in with the pointer's position).
   void tilt(float right) { tilt_ = right; }
   // Sets this frame's drive and walk input. cameraYaw: degrees, for walking relative to the
@@ -41,8 +44,12 @@ class InputMap {
   int impactsFelt_ = 0;  // the driven truck's knocks already passed to the gamepads
   void rumbleOnImpacts();
   bool padBrake_ = false;
-  bool pointerDown_ = false;
-  float px_ = 0, py_ = 0;
+  struct Pointer {
+    long long id;
+    float x, y;
+  };
+  std::vector<Pointer> pointers_;  // held on the controls now
+  bool heldIn(ImVec2 a, ImVec2 b) const;
   void* pads_[4] = {};
 };
 

@@ -9,6 +9,7 @@
 #include <imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -71,6 +72,8 @@ bool visibleDriver() {
   std::string name = d ? d : "";
   return (name != "offscreen" && name != "dummy" && name != "evdev") || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
+// Each finger is a pointer of its own on the driving controls (the mouse is pointer 0).
+long long fingerPointer(const SDL_Event& e) { return static_cast<long long>(e.tfinger.fingerId) + 1; }
 }  // namespace
 
 void ensureUiTexture(UiPicture& pic) {
@@ -107,6 +110,11 @@ struct GameWindow::Impl {
   SDL_Window* win = nullptr;
   SDL_GLContext ctx = nullptr;
   bool imgui = false;
+  // Touches on the driving controls, each held on its own (gas and steering at once).
+  std::vector<SDL_FingerID> fingersOnControls;
+  bool fingerOnControls(SDL_FingerID f) const {
+    return std::find(fingersOnControls.begin(), fingersOnControls.end(), f) != fingersOnControls.end();
+  }
   bool tiltSensor = false;  // a real orientation sensor reports the tilt (the browser on a phone)
   ImFont* font = nullptr;
   GLuint fbo = 0, color = 0, depth = 0;
@@ -393,6 +401,12 @@ bool GameWindow::handle(const SDL_Event& e) {
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID) return true;
       float x = e.type == SDL_FINGERDOWN ? e.tfinger.x * w : e.button.x * kx;
       float y = e.type == SDL_FINGERDOWN ? e.tfinger.y * h : e.button.y * ky;
+      if (e.type == SDL_FINGERDOWN && !m.ads.coversScreen() && m.input.pointerOnControls(x, y, w, h)) {  // each finger on its own
+        m.fingersOnControls.push_back(e.tfinger.fingerId);
+        m.input.pointer(fingerPointer(e), true, x, y);
+        return true;
+      }
+      if (e.type == SDL_FINGERDOWN && m.mouseDown) return true;  // a second finger beside the widgets
       m.mouseDown = true;
       m.lastMouseX = x;
       if (m.ads.press(x, y, w, h)) return true;  // the ad takes the press; its mark closes it
@@ -411,6 +425,10 @@ bool GameWindow::handle(const SDL_Event& e) {
       if (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) return true;
       float x = e.type == SDL_FINGERMOTION ? e.tfinger.x * w : e.motion.x * kx;
       float y = e.type == SDL_FINGERMOTION ? e.tfinger.y * h : e.motion.y * ky;
+      if (e.type == SDL_FINGERMOTION && m.fingerOnControls(e.tfinger.fingerId)) {
+        m.input.pointer(fingerPointer(e), true, x, y);
+        return true;
+      }
       float dx = x - m.lastMouseX, dy = e.type == SDL_FINGERMOTION ? -e.tfinger.dy * h : -e.motion.yrel * ky;
       m.lastMouseX = x;
       Input::setMousePosition({x, static_cast<float>(h) - y});
@@ -426,6 +444,11 @@ bool GameWindow::handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       if (e.type == SDL_MOUSEBUTTONUP && (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID))
         return true;
+      if (e.type == SDL_FINGERUP && m.fingerOnControls(e.tfinger.fingerId)) {
+        std::erase(m.fingersOnControls, e.tfinger.fingerId);
+        m.input.pointer(fingerPointer(e), false, 0, 0);
+        return true;
+      }
       if (!m.mouseDown) return true;
       m.mouseDown = false;
       m.widgets.release();

@@ -113,7 +113,7 @@ void frame() {
   }
 }
 
-std::string start(Page& p, int width, int height) {
+std::string start(Page& p, int width, int height, int scene) {
   GameOptions g{kDataDir, GameApp::findBaseDir(), 12345};
   g.seed = static_cast<uint64_t>(emscripten_get_now() * 1000) ^ 0x9e3779b97f4a7c15ULL;
   GameApp::configureEngine(g);
@@ -123,7 +123,7 @@ std::string start(Page& p, int width, int height) {
   if (std::string err = p.window.open(width, height, true, false); !err.empty()) return err;
   Engine::get().addPhaseHook(FramePhase::Render, [&p](double) { p.window.render(); });
   Engine::get().addPhaseHook(FramePhase::Audio, [&p](double dt) { p.window.mix(dt); });
-  return Engine::get().loadSceneNow(0);
+  return Engine::get().loadSceneNow(scene);
 }
 
 }  // namespace
@@ -161,14 +161,15 @@ EMSCRIPTEN_KEEPALIVE int truck_frames() { return static_cast<int>(Time::frameCou
 }
 
 int main(int argc, char** argv) {
-  int width = 1280, height = 720;
-  if (argc >= 3) {  // the page passes its canvas size
+  int width = 1280, height = 720, scene = 0;
+  if (argc >= 3) {  // the page passes its canvas size, then the scene to start at
     width = std::clamp(std::atoi(argv[1]), 64, 7680);
     height = std::clamp(std::atoi(argv[2]), 64, 4320);
   }
+  if (argc >= 4) scene = std::clamp(std::atoi(argv[3]), 0, 2);
   truck_keep_sdl_helpers();
   gPage = new Page;
-  if (std::string err = start(*gPage, width, height); !err.empty()) {
+  if (std::string err = start(*gPage, width, height, scene); !err.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", err.c_str());
     pageReady(0, err.c_str());
     return 1;

@@ -86,6 +86,24 @@ TEST_F(InputMapTest, EverySourceSteersRightWithAPositiveInput) {
   }
 }
 
+// On a phone one thumb holds the gas while the other steers: each touch counts, and
+// lifting one leaves the other held.
+TEST_F(InputMapTest, TwoTouchesHoldGasAndSteeringAtOnce) {
+  VehicleControls::setControlType(ControlType::TouchButtons);
+  map.pointer(1, true, 1620, kH - 200);  // gas: canvas x 1520..1720, y 70..330
+  map.pointer(2, true, 355, kH - 165);   // ">"
+  EXPECT_NEAR(frames(1.0f), 1.0f, 1e-4f);
+  EXPECT_EQ(VehicleControls::input().throttle, 1.0f);
+  map.pointer(2, true, 135, kH - 165);  // the steering thumb slides over to "<"
+  EXPECT_NEAR(frames(1.0f), -1.0f, 1e-4f);
+  EXPECT_EQ(VehicleControls::input().throttle, 1.0f);
+  map.pointer(1, false, 0, 0);
+  EXPECT_NEAR(frames(1.0f), -1.0f, 1e-4f) << "lifting the gas thumb let go of the steering";
+  EXPECT_EQ(VehicleControls::input().throttle, 0.0f);
+  map.pointer(2, false, 0, 0);
+  EXPECT_EQ(frames(1.0f), 0.0f);
+}
+
 TEST_F(InputMapTest, AnalogueSourcesApplyAtOnceWithASmallDeadZone) {
   stick(32767 / 2);
   float half = frames(kFrame);

@@ -6,7 +6,7 @@
   const canvas = document.getElementById('canvas');
   const statusText = document.getElementById('status');
   const bar = document.querySelector('#bar > div');
-  const page = window.truckPage = { ready: false, failed: '', firstFrameMs: 0, started: performance.now() };
+  const page = window.truckPage = { ready: false, failed: '', firstFrameMs: 0 };
 
   function fail(message) {
     if (page.failed) return;
@@ -18,10 +18,13 @@
 
   const ratio = Math.min(window.devicePixelRatio || 1, 3);
   const size = [Math.round(innerWidth * ratio), Math.round(innerHeight * ratio)];
+  // ?scene=N starts at another scene (1 the menu, 2 a level), as the desktop's --scene does.
+  const scene = /^[0-2]$/.test(new URLSearchParams(location.search).get('scene') || '') ?
+    new URLSearchParams(location.search).get('scene') : '0';
 
   window.Module = {
     canvas,
-    arguments: [String(size[0]), String(size[1])],
+    arguments: [String(size[0]), String(size[1]), scene],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus(text) {
@@ -33,7 +36,7 @@
       if (!ok) { fail(message); return; }
       requestAnimationFrame(() => {
         page.ready = true;
-        page.firstFrameMs = performance.now() - page.started;
+        page.firstFrameMs = performance.now();  // since the navigation began
         document.getElementById('loading').style.display = 'none';
         document.body.classList.add('playing');
         canvas.focus();
