@@ -24,9 +24,9 @@ bool fullscreen() { return flag("Desktop.Fullscreen", 0); }
 void setFullscreen(bool on) { setFlag("Desktop.Fullscreen", on); }
 bool vsync() { return flag("Desktop.VSync", 1); }
 void setVsync(bool on) { setFlag("Desktop.VSync", on); }
-int graphicsQuality() { return std::clamp(PlayerPrefs::GetInt("Desktop.GraphicsQuality", 2), 0, 2); }
+int graphicsQuality() { return std::clamp(PlayerPrefs::GetInt("GraphicsQuality", 2), 0, 2); }
 void setGraphicsQuality(int q) {
-  PlayerPrefs::SetInt("Desktop.GraphicsQuality", std::clamp(q, 0, 2));
+  PlayerPrefs::SetInt("GraphicsQuality", std::clamp(q, 0, 2));
   PlayerPrefs::Save();
 }
 float masterVolume() { return std::clamp(PlayerPrefs::GetFloat("Desktop.MasterVolume", 1.0f), 0.0f, 1.0f); }

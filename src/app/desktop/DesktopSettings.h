@@ -1,9 +1,10 @@
 #pragma once
 // The desktop's own settings, kept in the save store under keys of our own (none of them
 // is a key the game's scripts use):
-//   "Desktop.Fullscreen" 0/1, "Desktop.VSync" 0/1 (1), "Desktop.GraphicsQuality" 0 low,
-//   1 medium, 2 high (2), "Desktop.MasterVolume" 0..1 (1), "Desktop.Window.X/Y/W/H" the
-//   window's place and size, and the key bindings ("Desktop.Key.*", KeyBindings.h).
+//   "Desktop.Fullscreen" 0/1, "Desktop.VSync" 0/1 (1), "Desktop.MasterVolume" 0..1 (1),
+//   "Desktop.Window.X/Y/W/H" the window's place and size, and the key bindings
+//   ("Desktop.Key.*", KeyBindings.h). The graphics choice is the renderer's own
+//   "GraphicsQuality" (0 low, 1 medium, 2 high), which the section shows and sets.
 // SettingsOverlay draws the settings section inside the menu's settings panel (the
 // object tagged "DesktopSettings" gives its rectangle) and the F1 controls help.
 #include <functional>
