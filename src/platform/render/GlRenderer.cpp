@@ -67,7 +67,9 @@ struct GlRenderer::Impl {
     set3(mu.eye, v.position);
     glUniform1f(mu.fogDensity, day > 0.5f ? 0.0022f : 0.0035f);
     glUniform1f(mu.time, L.time);
-    int n = static_cast<int>(std::min<size_t>(L.spots.size(), kMaxSpots));
+    // In full daylight headlights light nothing a player would see: the pixels skip them.
+    bool sunUp = day > 0.5f && L.sunIntensity > 0.5f;
+    int n = sunUp ? 0 : static_cast<int>(std::min<size_t>(L.spots.size(), kMaxSpots));
     glUniform1i(mu.spotCount, n);
     for (int i = 0; i < n; ++i) {
       const SpotLight& s = L.spots[i];
