@@ -132,7 +132,7 @@ struct Walker {
     switch (l.role) {
       case LampRole::Always: break;
       case LampRole::Brake: on = truck && truck->appliedInput().brake > 0.05f; break;
-      case LampRole::Reverse: on = truck && truck->speedKmh() < -0.5f; break;
+      case LampRole::Reverse: on = truck && truck->gear() < 0; break;
       case LampRole::IndicatorLeft:
       case LampRole::IndicatorRight: on = blink && l.dashboardArrow && !l.dashboardArrow->activeInHierarchy(); break;
       case LampRole::Headlight: break;
