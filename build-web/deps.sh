@@ -126,11 +126,11 @@ fi
 # Header-only pieces come from the installed -dev packages.
 for h in nlohmann tweeny stb; do
   [ -d "/usr/include/$h" ] || { echo "web deps: /usr/include/$h is missing (install its -dev package)" >&2; exit 1; }
-  rm -rf "$PREFIX/include/$h" && cp -r "/usr/include/$h" "$PREFIX/include/$h"
+  rm -rf "$PREFIX/include/$h" && cp -a "/usr/include/$h" "$PREFIX/include/$h"  # -a keeps their times: no rebuild
 done
 for h in tiny_gltf.h; do
   [ -f "/usr/include/$h" ] || { echo "web deps: /usr/include/$h is missing (install its -dev package)" >&2; exit 1; }
-  cp "/usr/include/$h" "$PREFIX/include/"
+  cp -a "/usr/include/$h" "$PREFIX/include/"
 done
 # stb's image reading and writing and its font rasteriser, compiled once (Debian's libstb
 # is the same three implementations).
