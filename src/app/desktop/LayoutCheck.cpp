@@ -150,8 +150,9 @@ std::string describe(const Item& it) { return it.path + (it.text ? " (text)" : "
 void markCovered(std::vector<Item>& items, const Rect& screen) {
   for (size_t j = 0; j < items.size(); ++j) {
     const Item& b = items[j];
-    bool blocks = b.blocks && b.box.w * b.box.h >= 0.5f * screen.w * screen.h;
-    if (!b.image || !(b.opaque || blocks)) continue;
+    // Only a panel covers on purpose; a small widget over another hides it by mistake.
+    bool big = b.box.w * b.box.h >= 0.5f * screen.w * screen.h;
+    if (!b.image || !big || !(b.opaque || b.blocks)) continue;
     for (size_t i = 0; i < j; ++i)
       if (items[i].coveredBy.empty() && !related(items[i].go, b.go) && contains(b.box, items[i].box))
         items[i].coveredBy = b.path;
@@ -165,7 +166,12 @@ void checkPairs(const std::vector<Item>& items, std::vector<std::string>& out) {
       if (!a.coveredBy.empty() || !b.coveredBy.empty()) continue;
       if (related(a.go, b.go) || !intersects(a.box, b.box)) continue;
       if (a.overlay || b.overlay) continue;
-      bool wholly = contains(a.box, b.box) || contains(b.box, a.box);
+      bool onIt = contains(a.box, b.box), hidden = contains(b.box, a.box) && b.image;
+      if (hidden && !onIt) {  // drawn later and all over it
+        out.push_back(describe(a) + " lies hidden under " + describe(b));
+        continue;
+      }
+      bool wholly = onIt || contains(b.box, a.box);
       if (wholly && !(a.pressable && b.pressable)) continue;
       out.push_back(describe(a) + (wholly ? " and " + describe(b) + " lie one inside the other" : " overlaps " + describe(b)));
     }

@@ -57,6 +57,8 @@ TEST(LayoutCheck, FindsEachKindOfProblem) {
        "/Canvas/A overlaps /Canvas/B"},
       {"a button on its panel", R"({"name": "P", "rect": {"size": [800, 600]}, "components": [{"type": "Image", "sprite": "panel_card"}]}, )" +
            std::string(kButtonA), 1920, 1080, ""},
+      {"a read-out hidden under a later button", R"({"name": "Coins", "rect": {"size": [200, 60]}, "components": [{"type": "Text", "text": "0"}]}, )" +
+           std::string(kButtonA), 1920, 1080, "/Canvas/Coins (text) lies hidden under /Canvas/A"},
       {"a hint meant to cover a button", std::string(kButtonA) + R"(, {"name": "H", "rect": {"size": [120, 120], "position": [150, 0]},
         "components": [{"type": "Image", "sprite": "tutorial_hand"}]})", 1920, 1080, ""},
       {"a wide row that fits 16:9 but not 4:3 after re-anchoring", R"({"name": "Row", "rect": {"anchor": [0, 0.5], "pivot": [0, 0.5], "size": [1800, 80], "position": [60, 0]},
