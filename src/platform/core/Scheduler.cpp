@@ -234,7 +234,11 @@ void Scheduler::fireCall(const Timer& t) {
   const MethodInfo* info = c.info;
   if (target && c.repeat > 0) push(scaled_, Timer{t.due + c.repeat, ++seq_, nullptr, t.call, t.generation});
   else endCall(t.call);
-  if (target) info->invoke(*target, {});
+  if (!target) return;
+  // A delayed call passes no argument: an operation that needs one says so instead of
+  // silently not running.
+  if (std::string err = info->invoke(*target, {}); !err.empty())
+    Debug::LogError("Invoke " + std::string(target->typeName()) + "." + info->name + ": " + err);
 }
 
 void Scheduler::runInvokes() {

@@ -33,7 +33,7 @@ struct MethodInfo {
   Arg arg = Arg::None;
   // Calls the operation; "" on success, else what is wrong with the argument.
   std::function<std::string(Component&, const Value&)> call;
-  std::string invoke(Component& c, const Value& v) const { return call(c, v); }
+  [[nodiscard]] std::string invoke(Component& c, const Value& v) const { return call(c, v); }
 };
 
 struct FieldInfo {

@@ -26,7 +26,7 @@ std::string read(const std::string& path, std::string& text);
 // "" on success, else "<file>:LINE:COL: what" for a syntax error, "<file>: /json/path: what"
 // past a bound above or for a key given twice in one object (a number too large for any
 // type has no position: "<file>: a number is out of range").
-std::string parse(const std::string& text, const std::string& fileName, json& out);
+[[nodiscard]] std::string parse(const std::string& text, const std::string& fileName, json& out);
 // The registry's view of a JSON value.
 Data toData(const json& j);
 

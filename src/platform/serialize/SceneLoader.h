@@ -29,8 +29,8 @@
 class SceneLoader {
  public:
   // Loads a scene file into `into` (objects not yet live). Returns "" or the error.
-  static std::string loadFile(const std::string& file, Scene& into);
-  static std::string loadText(const std::string& text, const std::string& fileName, Scene& into);
+  [[nodiscard]] static std::string loadFile(const std::string& file, Scene& into);
+  [[nodiscard]] static std::string loadText(const std::string& text, const std::string& fileName, Scene& into);
   // Where relative scene and prefab paths are looked up (the project's source folder).
   static void setBaseDir(const std::string& dir);
   static const std::string& baseDir();

@@ -37,6 +37,7 @@ class Waiter : public Behaviour {
     ++totalPings;
     pingOrder.push_back(this);
   }
+  void Say(std::string) { ++pings; }
   Routine EveryFrameByZeroWaits() {
     for (;;) {
       co_await WaitForSeconds{0};
@@ -53,6 +54,7 @@ class Waiter : public Behaviour {
 void Waiter::Register(TypeBuilder<Waiter>& t) {
   t.method("Ping", &Waiter::Ping);
   t.method("Pong", &Waiter::Ping);
+  t.method("Say", &Waiter::Say);
 }
 const TypeRegistration<Waiter> reg("TestWaiter");
 
@@ -230,6 +232,16 @@ TEST_F(RoutineTest, CallsDueTogetherRunInTheOrderTheyWereAskedFor) {
   EXPECT_EQ(Waiter::pingOrder, (std::vector<const Waiter*>{other}));
   frames(1, 0.1);
   EXPECT_EQ(Waiter::pingOrder, (std::vector<const Waiter*>{other, w, other}));
+}
+
+// A delayed call has no argument to give: an operation that needs one is refused aloud.
+TEST_F(RoutineTest, DelayedCallToAnOperationThatNeedsAnArgumentIsReported) {
+  w->Invoke("Say", 0);
+  frames(1);
+  EXPECT_EQ(w->pings, 0);
+  bool reported = false;
+  for (auto& e : Log::get().entries()) reported = reported || e.text.rfind("Invoke TestWaiter.Say: ", 0) == 0;
+  EXPECT_TRUE(reported);
 }
 
 }  // namespace
