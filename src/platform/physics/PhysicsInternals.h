@@ -127,6 +127,7 @@ struct PhysicsInternals {
   using KeyedPair = std::pair<uint64_t, TriggerPair>;
   std::vector<KeyedPair> overlaps, overlapsNext;
   std::vector<TriggerPair> exits, enters;
+  void collectTriggerPairs(std::vector<KeyedPair>& into);
 
   // --- handles
   int allocSlot(PhysicsSlot s);

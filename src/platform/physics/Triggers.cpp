@@ -34,11 +34,11 @@ void deliver(GameObject& go, Collider& other, bool enter) {
 
 }  // namespace
 
-void PhysicsInternals::updateTriggers() {
-  std::vector<KeyedPair>& now = overlapsNext;
+// Trigger pairs: the contact of a trigger with another collider, kept once per pair of
+// objects (the first contact found names its colliders), sorted by pairKey. A pair needs a
+// moving side, and a body does not touch its own triggers.
+void PhysicsInternals::collectTriggerPairs(std::vector<KeyedPair>& now) {
   now.clear();
-  // Trigger pairs: the contact of a trigger with another collider, kept once per pair of
-  // objects. A pair needs a moving side, and a body does not touch its own triggers.
   auto pairUp = [&](ColliderLink& trig, PhysicsSlot s, int part) {
     Collider* other = nullptr;
     BodyLink* otherBody = nullptr;
@@ -60,6 +60,7 @@ void PhysicsInternals::updateTriggers() {
     tp.other.reset(other);
     tp.triggerObject = triggerObject;
     tp.otherObject = otherObject;
+    tp.order = now.size();
     now.emplace_back(pairKey(triggerObject, otherObject), std::move(tp));
   };
   for (int m = 0, n = dispatcher->getNumManifolds(); m < n; ++m) {
@@ -70,13 +71,16 @@ void PhysicsInternals::updateTriggers() {
     for (int side = 0; side < 2; ++side)
       if (s[side].collider && s[side].collider->trigger()) pairUp(*s[side].collider, s[1 - side], parts[1 - side]);
   }
-  // One entry per pair of objects: the first contact found names its colliders.
-  for (size_t i = 0; i < now.size(); ++i) now[i].second.order = i;
   std::sort(now.begin(), now.end(), [](const KeyedPair& x, const KeyedPair& y) {
     return x.first != y.first ? x.first < y.first : x.second.order < y.second.order;
   });
   now.erase(std::unique(now.begin(), now.end(), [](const KeyedPair& x, const KeyedPair& y) { return x.first == y.first; }),
             now.end());
+}
+
+void PhysicsInternals::updateTriggers() {
+  std::vector<KeyedPair>& now = overlapsNext;
+  collectTriggerPairs(now);
   // Both lists are sorted by key: one walk finds the pairs that ended and those that began.
   exits.clear();
   enters.clear();
