@@ -33,8 +33,10 @@ const Camera* viewingCamera() {
       best = cam;
     for (auto& child : go.children()) self(self, *child);
   };
-  for (GameObject* root : Engine::get().allRoots())
-    if (root) visit(visit, *root);
+  Engine::get().findRoot([&](GameObject& root) {
+    visit(visit, root);
+    return false;
+  });
   return best;
 }
 

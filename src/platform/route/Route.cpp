@@ -30,23 +30,22 @@ Route* Route::live() {
   return nullptr;
 }
 
-std::vector<Vector3> Route::worldPoints() const {
-  std::vector<Vector3> out;
-  out.reserve(points.size());
+const std::vector<Vector3>& Route::worldPoints() const {
+  world_.clear();
   const Transform& t = transform();
-  for (const Vector3& p : points) out.push_back(t.TransformPoint(p));
-  return out;
+  for (const Vector3& p : points) world_.push_back(t.TransformPoint(p));
+  return world_;
 }
 
 float Route::length() const {
-  auto w = worldPoints();
+  const auto& w = worldPoints();
   float sum = 0;
   for (size_t i = 1; i < w.size(); ++i) sum += flatDistance(w[i - 1], w[i]);
   return sum;
 }
 
 Route::Place Route::locate(Vector3 world, float from, float to) const {
-  auto w = worldPoints();
+  const auto& w = worldPoints();
   Place best;
   float bestDist = INFINITY, start = 0;
   for (size_t i = 1; i < w.size(); ++i) {
@@ -82,7 +81,7 @@ Route::Place Route::Tracker::update(const Route& r, Vector3 world) {
 }
 
 Vector3 Route::pointAt(float along) const {
-  auto w = worldPoints();
+  const auto& w = worldPoints();
   if (w.empty()) return transform().position();
   float start = 0;
   for (size_t i = 1; i < w.size(); ++i) {

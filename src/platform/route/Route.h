@@ -29,7 +29,8 @@ class Route : public Component {
   // The ground-plane heading of the route there, degrees clockwise from +z (world yaw).
   float headingAt(float along) const;
   float length() const;
-  std::vector<Vector3> worldPoints() const;
+  // The points in world space; kept in a member so per-frame callers allocate nothing.
+  const std::vector<Vector3>& worldPoints() const;
 
   // Follows one mover's progress: each update searches only a little behind and ahead of
   // the last place, so a route that comes back near itself is followed leg by leg.
@@ -42,4 +43,7 @@ class Route : public Component {
   // The route of the level being played, or nullptr.
   static Route* live();
   void onWorldActiveChanged(bool active) override;
+
+ private:
+  mutable std::vector<Vector3> world_;
 };
