@@ -12,19 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
 
-// Heap allocations, counted for the steady-state frame benchmark. The replaced global
-// operators pair malloc with free, which the compiler cannot see across the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-size_t gAllocations = 0;
-}
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
+
+using bench_support::gAllocations;
 
 namespace {
 

@@ -15,18 +15,9 @@
 #include "platform/render/DrawList.h"
 #include "platform/serialize/SceneLoader.h"
 
-namespace {
-size_t gAllocations = 0;
-}
+#include "support/AllocationCounter.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench_support::gAllocations;
 
 namespace {
 

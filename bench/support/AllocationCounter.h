@@ -1,0 +1,21 @@
+#pragma once
+// Heap allocations, counted for the benchmarks that report allocations per frame. The
+// global operators are replaced here, so include this header in exactly one source file of
+// a benchmark program. They pair malloc with free, which the compiler cannot see across the
+// replacement.
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace bench_support {
+inline size_t gAllocations = 0;
+}  // namespace bench_support
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  ++bench_support::gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
