@@ -4,6 +4,7 @@
 
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Marker.h"
 
 UiCanvas UiCanvas::forWindow(int w, int h) {
   UiCanvas c;
@@ -49,4 +50,20 @@ std::vector<GameObject*> canvasesInDrawOrder() {
   std::vector<GameObject*> out;
   for (auto& f : found) out.push_back(f.second);
   return out;
+}
+
+void indicatingArrows(std::vector<GameObject*>& out) {
+  out.clear();
+  auto find = [&](auto& self, GameObject& go) -> void {
+    if (!go.activeInHierarchy()) return;
+    if (const Lamp* l = go.GetComponent<Lamp>()) {
+      GameObject* arrow = l->dashboardArrow.get();
+      bool indicator = l->role == LampRole::IndicatorLeft || l->role == LampRole::IndicatorRight;
+      if (indicator && arrow && !arrow->activeSelf() && std::find(out.begin(), out.end(), arrow) == out.end())
+        out.push_back(arrow);
+    }
+    for (auto& ch : go.children()) self(self, *ch);
+  };
+  for (GameObject* root : Engine::get().allRoots())
+    if (root) find(find, *root);
 }

@@ -35,3 +35,6 @@ struct UiCanvas {
 // one: a panel can so be raised above a later sibling (mode 2's levels over the loading
 // screen). Drawing a canvas stops at the canvases inside it.
 std::vector<GameObject*> canvasesInDrawOrder();
+// The dashboard arrows of the shown trucks' indicator lamps that are indicating now: the HUD
+// hides an arrow to indicate, and the window then draws it blinking in step with the lamps.
+void indicatingArrows(std::vector<GameObject*>& out);

@@ -14,6 +14,7 @@
 #include "app/desktop/UiPictures.h"
 #include "app/record/Record.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Marker.h"
 #include "platform/route/Guidance.h"
 
 namespace {
@@ -151,13 +152,19 @@ void slider(ImDrawList& dl, const Slider& sl, WidgetPainter::Box b, float s, flo
 void WidgetPainter::draw(ImDrawList& dl, ImFont& font, int width, int height) {
   hits_.clear();
   UiCanvas canvas = UiCanvas::forWindow(width, height);
+  blinking_.clear();
+  if (Lamp::blinkLit(static_cast<float>(Engine::get().time()))) indicatingArrows(blinking_);
   for (GameObject* go : canvasesInDrawOrder()) paint(*go, dl, font, canvas, true, false);
   if (dragging_ && !dragging_->gameObject().activeInHierarchy()) dragging_.reset();
 }
 
 void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const UiCanvas& cv, bool enabledParent,
                           bool backed) {
-  if (!go.activeInHierarchy()) return;
+  // An indicating arrow is hidden by the HUD yet drawn in the lit half of the beat; it
+  // takes no presses.
+  bool lit = !go.activeSelf() && go.parent() && go.parent()->activeInHierarchy() &&
+             std::find(blinking_.begin(), blinking_.end(), &go) != blinking_.end();
+  if (!go.activeInHierarchy() && !lit) return;
   Rect r = cv.rectOf(go);
   Box b = cv.toWindow(r);
   float s = cv.scale;
@@ -210,7 +217,7 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
     float area = (b.x1 - b.x0) * (b.y1 - b.y0);
     blocks = tint(midColor(st), img->color).a > 0.5f && area >= 0.5f * cv.pixelsW * cv.pixelsH;
   }
-  if (btn || sl || img) hits_.push_back({b, Ref<GameObject>(&go), Ref<Button>(btn), Ref<Slider>(sl), blocks});
+  if ((btn || sl || img) && !lit) hits_.push_back({b, Ref<GameObject>(&go), Ref<Button>(btn), Ref<Slider>(sl), blocks});
   // A disabled button's label looks disabled with it.
   bool childrenEnabled = enabledParent && !(btn && !btn->interactable);
   for (auto& ch : go.children())

@@ -44,4 +44,5 @@ class WidgetPainter {
   std::vector<Hit> hits_;  // in drawing order: the last one is on top
   Ref<Slider> dragging_;
   Box dragBox_{};
+  std::vector<GameObject*> blinking_;  // hidden arrows drawn this frame, as the lamps are lit
 };

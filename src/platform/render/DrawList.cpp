@@ -128,7 +128,7 @@ struct Walker {
     const TruckController* truck = nullptr;
     for (Transform* p = go.transform().parent(); p && !truck; p = p->parent())
       truck = p->gameObject().GetComponent<TruckController>();
-    bool blink = std::fmod(out.time, 0.8f) < 0.45f;
+    bool blink = Lamp::blinkLit(out.time);
     switch (l.role) {
       case LampRole::Always: break;
       case LampRole::Brake: on = truck && truck->appliedInput().brake > 0.05f; break;

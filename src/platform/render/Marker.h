@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 // Appearance components besides meshes: goal markers for zones and the lamps of vehicles.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -31,4 +33,7 @@ class Lamp : public Component {
   Vector3 size{0.3f, 0.2f, 0.05f};
   // Indicators: they blink while this dashboard arrow is hidden (the HUD hides it to indicate).
   Ref<GameObject> dashboardArrow;
+  // The indicators' beat, about 1.5 times a second: the lenses and the window's dashboard
+  // arrows use this one so that they blink together.
+  static bool blinkLit(float seconds) { return std::fmod(seconds, 0.66f) < 0.36f; }
 };
