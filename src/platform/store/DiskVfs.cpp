@@ -29,9 +29,11 @@ struct Budget {
   }
 };
 
+// Never destroyed: stores still open at exit (closed by other static objects' destructors)
+// write through here after this file's statics would be gone.
 Budget& budget() {
-  static Budget b;
-  return b;
+  static Budget* b = new Budget;
+  return *b;
 }
 
 std::atomic<bool> readFaults{false};
