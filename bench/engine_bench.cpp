@@ -14,7 +14,6 @@
 
 #include "support/AllocationCounter.h"
 
-using bench_support::gAllocations;
 
 namespace {
 
@@ -77,12 +76,7 @@ void BM_FrameAllocations(benchmark::State& state) {
   }
   Engine& e = Engine::get();
   for (int i = 0; i < 3; ++i) e.runFrame(kFrame);
-  size_t frames = 0, before = gAllocations;
-  for (auto _ : state) {
-    e.runFrame(kFrame);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - before) / static_cast<double>(frames);
+  bench_support::countAllocationsPerFrame(state, [&] { e.runFrame(kFrame); });
   Engine::reset();
 }
 BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMicrosecond);

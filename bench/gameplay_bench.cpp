@@ -17,7 +17,6 @@
 
 #include "support/AllocationCounter.h"
 
-using bench_support::gAllocations;
 
 namespace {
 
@@ -62,12 +61,7 @@ void BM_LevelZeroFrame(benchmark::State& state) {
   for (int i = 0; i < 600; ++i) e.runFrame(kFrame);  // past the intro: the truck is under control
   VehicleControls::setInput(1, 0, 0);
   for (int i = 0; i < 120; ++i) e.runFrame(kFrame);
-  size_t frames = 0, before = gAllocations;
-  for (auto _ : state) {
-    e.runFrame(kFrame);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - before) / static_cast<double>(frames);
+  bench_support::countAllocationsPerFrame(state, [&] { e.runFrame(kFrame); });
 }
 // What the window's renderer gathers from the scene each frame, once the list is warm:
 // the items of level 0 with its surroundings, and no heap allocation.
@@ -78,14 +72,11 @@ void BM_DrawListGather(benchmark::State& state) {
   for (int i = 0; i < 600; ++i) e.runFrame(kFrame);
   DrawList list;
   list.gather();
-  size_t frames = 0, before = gAllocations;
-  for (auto _ : state) {
+  bench_support::countAllocationsPerFrame(state, [&] {
     list.gather();
     benchmark::DoNotOptimize(list.items.data());
-    ++frames;
-  }
+  });
   state.counters["items"] = static_cast<double>(list.items.size());
-  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_DrawListGather)->Unit(benchmark::kMicrosecond);
 
