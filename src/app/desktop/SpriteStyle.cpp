@@ -53,7 +53,7 @@ const std::map<std::string, SpriteStyle>& table() {
       {"cab_truck1", picture("truck1")},
       {"cab_truck2", picture("truck2")},
       {"cab_truck3", picture("truck3")},
-      {"mirror_view", shade(K::Panel, {0.16f, 0.19f, 0.24f, 1}, {0.10f, 0.12f, 0.16f, 1})},
+      {"mirror_view", shade(K::Mirror, {0.27f, 0.29f, 0.33f, 1}, {0.09f, 0.10f, 0.12f, 1})},
       {"offer_first", picture("offer_first")},
       {"offer_second", picture("offer_second")},
       {"level_frame", flat({0, 0, 0, 0})},

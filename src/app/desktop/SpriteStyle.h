@@ -9,7 +9,8 @@
 #include "platform/core/Math.h"
 
 // Card: a pressable picture (a level's thumbnail, a mode) in the button's frame.
-enum class SpriteKind { Flat, Button, Panel, Picture, Card };
+// Mirror: a rear-view mirror's housing round its glass (a RearView fills the glass).
+enum class SpriteKind { Flat, Button, Panel, Picture, Card, Mirror };
 
 struct SpriteStyle {
   SpriteKind kind = SpriteKind::Flat;

@@ -9,12 +9,14 @@
 
 #include "app/desktop/LayoutCheck.h"
 #include "app/desktop/MinimapPainter.h"
+#include "app/desktop/MirrorPainter.h"
 #include "app/desktop/SpriteStyle.h"
 #include "app/desktop/TextLayout.h"
 #include "app/desktop/UiPictures.h"
 #include "app/record/Record.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Marker.h"
+#include "platform/render/RearView.h"
 #include "platform/route/Guidance.h"
 
 namespace {
@@ -26,8 +28,9 @@ Color greyed(Color c) {
   return {l * 0.7f + 0.12f, l * 0.7f + 0.12f, l * 0.7f + 0.14f, c.a * 0.85f};
 }
 
-// A rounded rectangle shaded from top to bottom.
-void shaded(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float rounding) {
+}  // namespace
+
+void paintShaded(ImDrawList& dl, UiCanvas::Box b, Color top, Color bottom, float rounding) {
   int first = dl.VtxBuffer.Size;
   dl.AddRectFilled({b.x0, b.y0}, {b.x1, b.y1}, IM_COL32_WHITE, rounding);
   ImGui::ShadeVertsLinearColorGradientKeepAlpha(&dl, first, dl.VtxBuffer.Size, {b.x0, b.y0}, {b.x0, b.y1}, col(top),
@@ -42,6 +45,8 @@ void shaded(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float
   }
 }
 
+namespace {
+
 void button(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float s, bool hover) {
   float h = b.y1 - b.y0, w = b.x1 - b.x0, r = std::min({h * 0.25f, w * 0.25f, 22 * s});
   if (hover) {
@@ -49,7 +54,7 @@ void button(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float
     bottom = scaled(bottom, 1.1f);
   }
   dl.AddRectFilled({b.x0, b.y0 + 5 * s}, {b.x1, b.y1 + 5 * s}, col({0, 0, 0, 0.35f * top.a}), r);  // drop shadow
-  shaded(dl, b, top, bottom, r);
+  paintShaded(dl, b, top, bottom, r);
   dl.AddRect({b.x0 + 3 * s, b.y0 + 3 * s}, {b.x1 - 3 * s, b.y1 - 3 * s}, col({1, 1, 1, 0.22f * top.a}), r * 0.8f, 0,
              2 * s);
   dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col(scaled(bottom, 0.55f)), r, 0, 2.5f * s);
@@ -57,11 +62,11 @@ void button(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float
 
 void panel(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float s, bool fullScreen) {
   if (fullScreen) {
-    shaded(dl, b, top, bottom, 0);
+    paintShaded(dl, b, top, bottom, 0);
     return;
   }
   float r = std::min({(b.y1 - b.y0) * 0.2f, (b.x1 - b.x0) * 0.2f, 26 * s});
-  shaded(dl, b, top, bottom, r);
+  paintShaded(dl, b, top, bottom, r);
   dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col({1, 1, 1, 0.28f * top.a}), r, 0, 2 * s);
 }
 
@@ -153,6 +158,7 @@ void WidgetPainter::draw(ImDrawList& dl, ImFont& font, int width, int height) {
   hits_.clear();
   UiCanvas canvas = UiCanvas::forWindow(width, height);
   blinking_.clear();
+  mirrors_.begin();
   if (Lamp::blinkLit(static_cast<float>(Engine::get().time()))) indicatingArrows(blinking_);
   for (GameObject* go : canvasesInDrawOrder()) paint(*go, dl, font, canvas, true, false);
   if (dragging_ && !dragging_->gameObject().activeInHierarchy()) dragging_.reset();
@@ -173,6 +179,8 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
   bool disabled = !enabledParent || (btn && !btn->interactable) || (sl && !sl->interactable);
   auto* img = go.GetComponent<Image>();
   bool drawn = img && img->enabled;
+  const auto* rearView = go.GetComponent<RearView>();
+  if (rearView && !drawn && !btn) mirrors_.view(dl, *rearView, b, {}, {}, s, false);
   if (drawn || btn) {
     SpriteStyle st = spriteStyle(drawn ? img->sprite : "button");
     Color c = drawn ? img->color : Color{1, 1, 1, 1};
@@ -189,7 +197,7 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
       fb.x1 = b.x0 + (b.x1 - b.x0) * std::clamp(img->fillAmount, 0.0f, 1.0f);
     bool fullScreen = b.x0 <= 0.5f && b.y0 <= 0.5f && b.x1 >= cv.pixelsW - 0.5f && b.y1 >= cv.pixelsH - 0.5f;
     if (filled && st.kind == SpriteKind::Flat && fb.x1 < b.x1)  // the empty part of a bar
-      shaded(dl, b, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, (b.y1 - b.y0) / 2);
+      paintShaded(dl, b, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, (b.y1 - b.y0) / 2);
     if (fb.x1 > fb.x0 && std::max(top.a, bottom.a) > 0.004f) {
       switch (st.kind) {
         case SpriteKind::Button: button(dl, fb, top, bottom, s, hover); break;
@@ -201,10 +209,12 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
         case SpriteKind::Card: card(dl, st, fb, drawn ? img->color : Color{1, 1, 1, 1}, s, hover, disabled); break;
         case SpriteKind::Flat: {
           float round = st.top.r != st.bottom.r ? (fb.y1 - fb.y0) / 2 : 0;  // bars are rounded
-          shaded(dl, fb, top, bottom, round);
+          paintShaded(dl, fb, top, bottom, round);
         } break;
+        case SpriteKind::Mirror: MirrorPainter::housing(dl, fb, top, bottom, s); break;
       }
     }
+    if (rearView) mirrors_.view(dl, *rearView, b, top, bottom, s, st.kind == SpriteKind::Mirror);
     bool picture = st.kind == SpriteKind::Picture || st.kind == SpriteKind::Card;
     if (!picture && std::min(top.a, bottom.a) >= 0.9f) backed = true;
   }

@@ -4,6 +4,7 @@
 // through Button::Click and drags through Slider::setValue, as the scenario runner's do.
 #include <vector>
 
+#include "app/desktop/MirrorPainter.h"
 #include "app/desktop/UiCanvas.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widgets.h"
@@ -29,6 +30,8 @@ class WidgetPainter {
   void release() { dragging_.reset(); }
   // The topmost widget object of any kind under (x, y) (on-screen driving controls).
   GameObject* objectAt(float x, float y) const;
+  // How rear views (RearView widgets) get the scene drawn into them; none: their glass stays dark.
+  void setViewDrawer(ViewDrawer d) { mirrors_.setDrawer(std::move(d)); }
 
  private:
   struct Hit {
@@ -45,4 +48,8 @@ class WidgetPainter {
   Ref<Slider> dragging_;
   Box dragBox_{};
   std::vector<GameObject*> blinking_;  // hidden arrows drawn this frame, as the lamps are lit
+  MirrorPainter mirrors_;
 };
+
+// A rounded rectangle shaded from top to bottom.
+void paintShaded(ImDrawList& dl, UiCanvas::Box b, Color top, Color bottom, float rounding);

@@ -280,6 +280,7 @@ std::string GameWindow::open(int width, int height, bool withSound, bool keepFra
   ImGui_ImplOpenGL3_Init(kImguiGlsl);
   m.imgui = true;
   if (std::string err = m.renderer.init(); !err.empty()) return err;
+  m.widgets.setViewDrawer([&r = m.renderer](const ViewSetup& v, int x, int y, int w, int h) { r.drawView(v, x, y, w, h); });
   m.input.openGamepads();
   if (withSound)
     if (std::string err = m.mixer.open(); !err.empty()) Debug::LogWarning("Desktop: " + err);

@@ -32,6 +32,7 @@ struct ViewSetup {
   Vector3 position{0, 2, -10};
   Quaternion rotation;
   float fov = 60, nearClip = 0.3f, farClip = 3000;
+  bool mirrored = false;  // left and right swapped, as a mirror shows them
 };
 
 // A cone of light from a vehicle's Light component (headlights).

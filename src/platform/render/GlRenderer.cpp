@@ -124,7 +124,7 @@ struct GlRenderer::Impl {
   }
 
   void sky(const ViewSetup& v, float aspect) {
-    Vector3 right = v.rotation * Vector3::right(), up = v.rotation * Vector3::up(), fwd = v.rotation * Vector3::forward();
+    Vector3 right = v.rotation * Vector3::right() * (v.mirrored ? -1.0f : 1.0f), up = v.rotation * Vector3::up(), fwd = v.rotation * Vector3::forward();
     float ty = std::tan(v.fov * Mathf::Deg2Rad * 0.5f);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -153,7 +153,8 @@ struct GlRenderer::Impl {
     glDisable(GL_BLEND);
     // Faces wind counter-clockwise in the game's left-handed world; the view matrix mirrors
     // that into the right-handed eye space, where they come out clockwise.
-    glFrontFace(GL_CW);
+    // A mirrored view swaps left and right, and with them the winding.
+    glFrontFace(v.mirrored ? GL_CCW : GL_CW);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -161,7 +162,9 @@ struct GlRenderer::Impl {
     float aspect = h > 0 ? static_cast<float>(w) / h : 1.0f;
     if (v.hasCamera) {
       float nearZ = std::max(0.05f, v.nearClip), farZ = std::max(v.nearClip + 1, v.farClip);
-      Mat4 vp = Mat4::perspective(v.fov, aspect, nearZ, farZ) * Mat4::view(v.position, v.rotation);
+      Mat4 proj = Mat4::perspective(v.fov, aspect, nearZ, farZ);
+      if (v.mirrored) proj = Mat4::trs({}, {}, {-1, 1, 1}) * proj;
+      Mat4 vp = proj * Mat4::view(v.position, v.rotation);
       Frustum fr(vp);
       glUseProgram(meshProg);
       glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, vp.m);
@@ -183,7 +186,9 @@ struct GlRenderer::Impl {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
     glFrontFace(GL_CCW);
+    glActiveTexture(GL_TEXTURE0);  // what a 2D pass drawn next (the widgets) expects
   }
 };
 

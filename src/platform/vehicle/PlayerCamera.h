@@ -44,9 +44,10 @@ class PlayerCamera : public Behaviour {
   void Update() override;
   // Puts the camera where its mode wants it now, with no smoothing.
   void snap();
+  // What it follows: its target, else the active truck; nullptr for none.
+  Transform* followed() const;
 
  private:
-  Transform* followed() const;
   void place(float blend, float dt);
   // Where the view may stand on the line from `aim` towards `want`, short of any solid in between.
   Vector3 unblocked(const Transform& followed, Vector3 aim, Vector3 want) const;

@@ -333,6 +333,72 @@ TEST_F(WindowTest, TheTruckCastsAShadowOnTheRoad) {
   EXPECT_LT(shade, sun * 0.75) << "behind the truck " << shade << ", beside it " << sun;
 }
 
+// Where bright red lies in the rear-view mirror's glass: the share of the glass that is
+// red, and the share of that in its left half.
+struct RedInGlass {
+  double share = 0, left = 0;
+  int colours = 0;  // distinct colours seen in the glass
+};
+RedInGlass redInMirror(const Image& img) {
+  auto [x0, y0] = widgetSpot("scenes/gameplay.json", "/Canvas/HUD/BackMirror", 0.05f, 0.2f);
+  auto [x1, y1] = widgetSpot("scenes/gameplay.json", "/Canvas/HUD/BackMirror", 0.95f, 0.8f);
+  int red = 0, redLeft = 0, n = 0;
+  std::set<int> colours;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n) {
+      const unsigned char* p = img.at(x, y);
+      colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+      if (p[0] > 120 && p[1] < p[0] * 0.45 && p[2] < p[0] * 0.45) {
+        ++red;
+        if (x < (x0 + x1) / 2) ++redLeft;
+      }
+    }
+  return {n ? double(red) / n : 0, red ? double(redLeft) / red : 0, static_cast<int>(colours.size())};
+}
+
+TEST_F(WindowTest, TheMirrorShowsWhatIsBehindTheTruckMirroredLeftToRight) {
+  // The truck stands at level 0's start heading along -z; the red car is put 25 m behind
+  // it and 4 m to its left (+x), out of the chase view. A mirror shows the truck's left on
+  // its left; the same eye unmirrored shows it on the right.
+  const std::string car = "teleport /Levels/Level0/Ambient/Car2 4 24 -2275\nstep 2\n";
+  const std::string mirror = "press /Canvas/HUD/Dashboard/Mirror\n";
+  struct Case {
+    const char* name;
+    std::string before, after;
+    bool red;     // the car shows in the glass
+    bool onLeft;  // in its left half
+  } cases[] = {
+      {"closed", "preset MovingPath.speed 0\n", car, false, false},
+      {"empty road", "preset MovingPath.speed 0\n", mirror + "step 2\n", false, false},
+      {"car behind", "preset MovingPath.speed 0\n", mirror + car, true, true},
+      {"unmirrored", "preset MovingPath.speed 0\npreset RearView.mirrored false\n", mirror + car, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = (dir_ / "mirror.scn").string();
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(levelZeroScenario("store int SkyboxIndex 1\n" + c.before, c.after).c_str(), f);
+    std::fclose(f);
+    Image img = shot(file);
+    ASSERT_TRUE(img.ok());
+    RedInGlass g = redInMirror(img);
+    if (c.after.find(mirror) != std::string::npos) {
+      EXPECT_GT(g.colours, 40) << "the glass shows the scene (sky, road, fields), not a flat panel";
+    }
+    if (!c.red) {
+      EXPECT_LT(g.share, 0.002) << "no red car in the glass";
+      continue;
+    }
+    EXPECT_GT(g.share, 0.003) << "the car behind shows in the glass";
+    if (c.onLeft) {
+      EXPECT_GT(g.left, 0.9) << "on the left, as in a mirror";
+    } else {
+      EXPECT_LT(g.left, 0.1) << "on the right without the mirroring";
+    }
+  }
+}
+
 // The desktop's own keys: Escape goes back one panel or pauses, F11 and Alt+Enter make the
 // window fill the screen and back, and a key the player rebound drives the truck.
 class DesktopKeysTest : public WindowTest {
