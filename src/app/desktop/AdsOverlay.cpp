@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/desktop/UiCanvas.h"
+#include "app/desktop/UiFonts.h"
 #include "app/record/Record.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Engine.h"
@@ -14,9 +16,9 @@
 namespace {
 ImU32 rgba(float r, float g, float b, float a = 1) { return ImGui::ColorConvertFloat4ToU32({r, g, b, a}); }
 
-void centered(ImDrawList& dl, ImFont& font, float size, ImVec2 c, ImU32 color, const std::string& s) {
-  ImVec2 t = font.CalcTextSizeA(size, 1e9f, 0, s.c_str());
-  dl.AddText(&font, size, {c.x - t.x / 2, c.y - t.y / 2}, color, s.c_str());
+void centered(ImDrawList& dl, const UiFonts& fonts, float size, ImVec2 c, ImU32 color, const std::string& s) {
+  ImVec2 t = fonts.measure(size, s.c_str());
+  fonts.draw(dl, size, {c.x - t.x / 2, c.y - t.y / 2}, color, s.c_str());
 }
 }  // namespace
 
@@ -63,27 +65,18 @@ bool AdsOverlay::press(float x, float y, int width, int height) const {
   return true;
 }
 
-void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
+void AdsOverlay::draw(ImDrawList& dl, const UiFonts& fonts, int width, int height) {
   auto& net = ads::SimulatedAdNetwork::get();
-  float unit = static_cast<float>(width) / std::max(1, net.settings().screenWidth);
+  // Banners stand where the layout checker expects them: through the canvas.
+  UiCanvas canvas = UiCanvas::forWindow(width, height);
   for (const ads::BannerRecord& b : net.banners()) {
     if (!b.onScreen || b.destroyed || !b.loaded) continue;
-    float w = (b.size.width == ads::AdSize::kFullWidth ? net.settings().screenWidth : b.size.width) * unit;
-    float h = std::max(1, b.size.height) * unit;
-    w = std::min(w, static_cast<float>(width));
-    float x = (width - w) / 2, y = 0;
-    switch (b.position) {
-      case ads::AdPosition::Top: break;
-      case ads::AdPosition::Bottom: y = height - h; break;
-      case ads::AdPosition::TopLeft: x = 0; break;
-      case ads::AdPosition::TopRight: x = width - w; break;
-      case ads::AdPosition::BottomLeft: x = 0; y = height - h; break;
-      case ads::AdPosition::BottomRight: x = width - w; y = height - h; break;
-      case ads::AdPosition::Center: y = (height - h) / 2; break;
-    }
-    dl.AddRectFilled({x, y}, {x + w, y + h}, rgba(0.97f, 0.97f, 0.92f));
-    dl.AddRect({x, y}, {x + w, y + h}, rgba(0.3f, 0.3f, 0.3f), 0, 0, 2);
-    centered(dl, font, std::clamp(h * 0.4f, 10.0f, 28.0f), {x + w / 2, y + h / 2}, rgba(0.2f, 0.2f, 0.2f),
+    UiCanvas::Box r = canvas.toWindow(canvas.bannerRect(b));
+    float h = r.y1 - r.y0;
+    dl.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, rgba(0.97f, 0.97f, 0.92f));
+    dl.AddRect({r.x0, r.y0}, {r.x1, r.y1}, rgba(0.3f, 0.3f, 0.3f), 0, 0, 2);
+    centered(dl, fonts, std::clamp(h * 0.4f, 10.0f, 40 * canvas.scale), {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2},
+             rgba(0.2f, 0.2f, 0.2f),
              "Test Ad  " + std::to_string(b.size.width < 0 ? net.settings().screenWidth : b.size.width) + "x" +
                  std::to_string(b.size.height));
   }
@@ -99,14 +92,14 @@ void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
     dl.AddRectFilled({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, rgba(0, 0, 0, 0.6f));
     ImVec2 a{width / 2.0f - 320 * s, height / 2.0f - 150 * s}, z{width / 2.0f + 320 * s, height / 2.0f + 150 * s};
     dl.AddRectFilled(a, z, rgba(1, 1, 1, 0.97f), 10 * s);
-    centered(dl, font, 26 * s, {width / 2.0f, a.y + 60 * s}, rgba(0.15f, 0.15f, 0.2f), "Consent form (test network)");
-    centered(dl, font, 18 * s, {width / 2.0f, a.y + 110 * s}, rgba(0.3f, 0.3f, 0.35f),
+    centered(dl, fonts, 26 * s, {width / 2.0f, a.y + 60 * s}, rgba(0.15f, 0.15f, 0.2f), "Consent form (test network)");
+    centered(dl, fonts, 18 * s, {width / 2.0f, a.y + 110 * s}, rgba(0.3f, 0.3f, 0.35f),
              "May this game show ads chosen for you?");
     for (int i = 0; i < 2; ++i) {
       ImVec2 c = formButton(width, height, i == 0);
       dl.AddRectFilled({c.x - 110 * s, c.y - 32 * s}, {c.x + 110 * s, c.y + 32 * s},
                        i == 0 ? rgba(0.2f, 0.55f, 0.3f) : rgba(0.55f, 0.55f, 0.6f), 8 * s);
-      centered(dl, font, 24 * s, c, rgba(1, 1, 1), i == 0 ? "Accept" : "Decline");
+      centered(dl, fonts, 24 * s, c, rgba(1, 1, 1), i == 0 ? "Accept" : "Decline");
     }
     return;
   }
@@ -114,7 +107,7 @@ void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
     float s = height / 720.0f;
     ImVec2 a{width / 2.0f - 300 * s, 60 * s}, z{width / 2.0f + 300 * s, 140 * s};
     dl.AddRectFilled(a, z, rgba(1, 1, 1, 0.95f), 8 * s);
-    centered(dl, font, 20 * s, {width / 2.0f, (a.y + z.y) / 2}, rgba(0.15f, 0.15f, 0.2f),
+    centered(dl, fonts, 20 * s, {width / 2.0f, (a.y + z.y) / 2}, rgba(0.15f, 0.15f, 0.2f),
              consent.lastAnswerAccepted() ? "Consent form (test network): accepted"
                                           : "Consent form (test network): declined");
   }
@@ -131,15 +124,15 @@ void AdsOverlay::draw(ImDrawList& dl, ImFont& font, int width, int height) {
   std::string kind = ads::formatName(net.fullScreenFormat());
   dl.AddRectFilled({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, rgba(0.12f, 0.1f, 0.2f));
   float s = height / 720.0f;
-  centered(dl, font, 64 * s, {width / 2.0f, height * 0.4f}, rgba(1, 1, 1), "Test Ad");
-  centered(dl, font, 30 * s, {width / 2.0f, height * 0.52f}, rgba(0.8f, 0.8f, 0.9f), kind);
+  centered(dl, fonts, 64 * s, {width / 2.0f, height * 0.4f}, rgba(1, 1, 1), "Test Ad");
+  centered(dl, fonts, 30 * s, {width / 2.0f, height * 0.52f}, rgba(0.8f, 0.8f, 0.9f), kind);
   double left = net.settings().duration - (now - shownAt_);
   char buf[64];
   std::snprintf(buf, sizeof buf, "closes in %.1f s", std::max(0.0, left));
-  centered(dl, font, 24 * s, {width / 2.0f, height * 0.62f}, rgba(0.7f, 0.7f, 0.8f), buf);
+  centered(dl, fonts, 24 * s, {width / 2.0f, height * 0.62f}, rgba(0.7f, 0.7f, 0.8f), buf);
   if (now - shownAt_ >= 2.0) {  // the close mark appears after two seconds
     ImVec2 c = closeMark(width, height);
     dl.AddCircleFilled(c, 22 * s, rgba(1, 1, 1, 0.9f));
-    centered(dl, font, 28 * s, c, rgba(0.1f, 0.1f, 0.1f), "X");
+    centered(dl, fonts, 28 * s, c, rgba(0.1f, 0.1f, 0.1f), "X");
   }
 }

@@ -4,11 +4,11 @@
 // covering the window with a countdown and a close mark, each labelled as a test ad; and
 // a notice while the consent service shows its form (it answers at once, accepting).
 struct ImDrawList;
-struct ImFont;
+class UiFonts;
 
 class AdsOverlay {
  public:
-  void draw(ImDrawList& dl, ImFont& font, int width, int height);
+  void draw(ImDrawList& dl, const UiFonts& fonts, int width, int height);
   // A full-screen ad takes every press while it is on screen.
   bool coversScreen() const;
   // A press at (x, y) while a full-screen ad covers the window: on its close mark (shown

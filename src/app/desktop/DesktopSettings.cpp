@@ -4,9 +4,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/desktop/KeyBindings.h"
+#include "app/desktop/UiFonts.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -31,6 +34,33 @@ void setGraphicsQuality(int q) {
 }
 float masterVolume() { return std::clamp(PlayerPrefs::GetFloat("Desktop.MasterVolume", 1.0f), 0.0f, 1.0f); }
 void setMasterVolume(float v) { PlayerPrefs::SetFloat("Desktop.MasterVolume", std::clamp(v, 0.0f, 1.0f)); }
+
+namespace {
+constexpr int kInterfaceSizes[] = {70, 80, 90, 100};
+bool offered(int percent) { return std::find(std::begin(kInterfaceSizes), std::end(kInterfaceSizes), percent) != std::end(kInterfaceSizes); }
+}  // namespace
+
+std::span<const int> interfaceSizes() { return kInterfaceSizes; }
+
+int interfaceSize() {
+  if (!PlayerPrefs::HasKey("Desktop.Scale")) return 100;
+  int v = PlayerPrefs::GetInt("Desktop.Scale", -1);  // -1 also when it is not stored as a whole number
+  if (offered(v)) return v;
+  static int told = 0;  // once per value, though the window asks every frame
+  if (v != told) {
+    told = v;
+    Debug::LogWarning("Desktop: the stored interface size Desktop.Scale = " + std::to_string(v) +
+                      " is not one of " + std::to_string(kInterfaceSizes[0]) + "% to " +
+                      std::to_string(std::end(kInterfaceSizes)[-1]) + "% in steps of 10; using 100%");
+  }
+  return 100;
+}
+
+void setInterfaceSize(int percent) {
+  if (!offered(percent)) return;
+  PlayerPrefs::SetInt("Desktop.Scale", percent);
+  PlayerPrefs::Save();
+}
 
 Place place() {
   Place p;
@@ -91,13 +121,47 @@ void heading(const char* text) {
 
 }  // namespace
 
-void SettingsOverlay::draw(const UiCanvas& canvas, ImFont&, const WindowControls& window) {
+void SettingsOverlay::draw(const UiCanvas& canvas, const UiFonts& fonts, const WindowControls& window) {
   styleFor(canvas.scale);
-  drawSection(canvas, window);
-  if (help_) drawHelp(canvas);
+  drawSection(canvas, fonts, window);
+  if (help_) drawHelp(canvas, fonts);
 }
 
-void SettingsOverlay::drawSection(const UiCanvas& canvas, const WindowControls& window) {
+namespace {
+// The ImGui window's text at this pixel height, from the font baked nearest above it.
+void windowText(const UiFonts& fonts, float pixels) {
+  ImFont& f = fonts.at(pixels);
+  ImGui::PushFont(&f);
+  ImGui::SetWindowFontScale(pixels / f.FontSize);
+}
+
+// A choice among `count` steps as a slider with a narrow handle, so that the step's name
+// in the middle stays readable (an integer slider's handle is a step wide). True when
+// moved; `step` is then the step under the handle.
+bool stepSlider(const char* id, int& step, int count, const std::string& name) {
+  float f = static_cast<float>(step);
+  std::string format;  // the name, as a format without conversions
+  for (char c : name) format += c == '%' ? std::string("%%") : std::string(1, c);
+  if (!ImGui::SliderFloat(id, &f, 0, static_cast<float>(count - 1), format.c_str(), ImGuiSliderFlags_NoInput)) return false;
+  int was = step;
+  step = std::clamp(static_cast<int>(std::lround(f)), 0, count - 1);
+  return step != was;
+}
+}  // namespace
+
+// The interface size as steps; a drag is applied when let go (the section resizes with it).
+void SettingsOverlay::interfaceSizeSlider() {
+  auto sizes = DesktopSettings::interfaceSizes();
+  int now = DesktopSettings::interfaceSize();
+  int at = sizeDragged_ >= 0 ? sizeDragged_ : static_cast<int>(std::find(sizes.begin(), sizes.end(), now) - sizes.begin());
+  if (stepSlider("##size", at, static_cast<int>(sizes.size()), std::to_string(sizes[at]) + "%")) sizeDragged_ = at;
+  if (ImGui::IsItemDeactivated() && sizeDragged_ >= 0) {
+    DesktopSettings::setInterfaceSize(sizes[sizeDragged_]);
+    sizeDragged_ = -1;
+  }
+}
+
+void SettingsOverlay::drawSection(const UiCanvas& canvas, const UiFonts& fonts, const WindowControls& window) {
   GameObject* spot = GameObject::FindWithTag("DesktopSettings");
   if (!spot) {
     waiting_ = -1;
@@ -109,7 +173,7 @@ void SettingsOverlay::drawSection(const UiCanvas& canvas, const WindowControls& 
   ImGui::SetNextWindowBgAlpha(0);  // the scene's panel lies behind it
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
   ImGui::Begin("Display and controls", nullptr, kPanel);
-  ImGui::SetWindowFontScale(34 * canvas.scale / ImGui::GetFont()->FontSize);
+  windowText(fonts, 34 * canvas.scale);
   float col = ImGui::GetContentRegionAvail().x * 0.5f, wide = ImGui::GetContentRegionAvail().x - col;
   auto label = [&](const char* text) {
     ImGui::AlignTextToFramePadding();
@@ -123,15 +187,19 @@ void SettingsOverlay::drawSection(const UiCanvas& canvas, const WindowControls& 
   if (ImGui::Checkbox("##full", &full)) window.fullscreen(full);
   label("Vertical sync");
   if (ImGui::Checkbox("##vsync", &sync)) window.vsync(sync);
+  label("Interface size");
+  interfaceSizeSlider();
   int q = DesktopSettings::graphicsQuality();
   const char* names[] = {"Low", "Medium", "High"};
   label("Graphics");
-  if (ImGui::SliderInt("##quality", &q, 0, 2, names[q], ImGuiSliderFlags_NoInput)) DesktopSettings::setGraphicsQuality(q);
+  if (stepSlider("##quality", q, 3, names[q])) DesktopSettings::setGraphicsQuality(q);
   float master = DesktopSettings::masterVolume() * 100;
   label("Master volume");
   if (ImGui::SliderFloat("##master", &master, 0, 100, "%.0f%%")) DesktopSettings::setMasterVolume(master / 100);
   ImGui::Separator();
   heading("Keys");
+  ImGui::SameLine(col);
+  if (ImGui::Button("Default keys", {wide, 0})) KeyBindings::reset();
   for (int i = 0; i < KeyBindings::kCount; ++i) {
     auto a = static_cast<DriveAction>(i);
     std::string key = waiting_ == i ? "press a key" : KeyBindings::keyName(KeyBindings::key(a));
@@ -140,18 +208,17 @@ void SettingsOverlay::drawSection(const UiCanvas& canvas, const WindowControls& 
     if (ImGui::Button(key.c_str(), {wide, 0})) waiting_ = i;
     ImGui::PopID();
   }
-  ImGui::SetCursorPosX(col);
-  if (ImGui::Button("Default keys", {wide, 0})) KeyBindings::reset();
+  ImGui::PopFont();
   ImGui::End();
   ImGui::PopStyleVar();
 }
 
-void SettingsOverlay::drawHelp(const UiCanvas& canvas) {
+void SettingsOverlay::drawHelp(const UiCanvas& canvas, const UiFonts& fonts) {
   float s = canvas.scale;
   ImGui::SetNextWindowPos({canvas.pixelsW / 2.0f, canvas.pixelsH / 2.0f}, ImGuiCond_Always, {0.5f, 0.5f});
   ImGui::SetNextWindowSize({900 * s, 0});
   ImGui::Begin("Controls", nullptr, kPanel | ImGuiWindowFlags_AlwaysAutoResize);
-  ImGui::SetWindowFontScale(34 * s / ImGui::GetFont()->FontSize);
+  windowText(fonts, 34 * s);
   heading("Controls");
   ImGui::Separator();
   auto row = [](const std::string& key, const char* what) {
@@ -171,6 +238,7 @@ void SettingsOverlay::drawHelp(const UiCanvas& canvas) {
   row("Mouse, touch", "The on-screen buttons and pedals");
   ImGui::Separator();
   ImGui::TextUnformatted("Keys can be changed in Settings.");
+  ImGui::PopFont();
   ImGui::End();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/desktop/KeyBindings.h"
+#include "app/desktop/UiFonts.h"
 #include "app/record/Record.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -67,6 +68,7 @@ float axis(int16_t v) { return VehicleControls::deadZone(v / 32767.0f, 0.12f); }
 // when the canvas is wider or taller than 16:9.
 struct Layout {
   UiCanvas c;
+  explicit Layout(const UiCanvas& canvas) : c(canvas) {}
   Layout(float w, float h) : c(UiCanvas::forWindow(static_cast<int>(w), static_cast<int>(h))) {}
   float x(float cx) const { return cx < 960 ? cx : c.width - (1920 - cx); }
   ImVec2 at(float cx, float cy) const { return {x(cx) * c.scale, (c.height - cy) * c.scale}; }
@@ -250,7 +252,7 @@ void InputMap::apply(int width, int height, float cameraYaw, float dt) {
 std::vector<std::pair<std::string, Rect>> drivingControlRects(const UiCanvas& canvas) {
   std::vector<std::pair<std::string, Rect>> out;
   if (!controlsShown()) return out;
-  Layout L(static_cast<float>(canvas.pixelsW), static_cast<float>(canvas.pixelsH));
+  Layout L(canvas);
   out.push_back({"the accelerator", L.rect(L.gas0(), L.gas1())});
   out.push_back({"the brake", L.rect(L.brake0(), L.brake1())});
   ControlType type = VehicleControls::controlType();
@@ -265,19 +267,19 @@ std::vector<std::pair<std::string, Rect>> drivingControlRects(const UiCanvas& ca
   return out;
 }
 
-void InputMap::drawControls(ImDrawList& dl, ImFont& font, int width, int height) {
+void InputMap::drawControls(ImDrawList& dl, const UiFonts& fonts, int width, int height) {
   if (!controlsShown()) return;
   Layout L{static_cast<float>(width), static_cast<float>(height)};
   auto box = [&](ImVec2 a, ImVec2 b, const char* label, bool held) {
     dl.AddRectFilled(a, b, ImGui::ColorConvertFloat4ToU32({0.1f, 0.1f, 0.12f, held ? 0.75f : 0.45f}), 10);
     dl.AddRect(a, b, IM_COL32(255, 255, 255, 160), 10, 0, 2);
     float size = (b.y - a.y) * 0.28f;
-    ImVec2 t = font.CalcTextSizeA(size, 1e9f, 0, label);
+    ImVec2 t = fonts.measure(size, label);
     if (t.x > (b.x - a.x) * 0.9f) {  // narrow pedals: shrink the label to fit
       size *= (b.x - a.x) * 0.9f / t.x;
-      t = font.CalcTextSizeA(size, 1e9f, 0, label);
+      t = fonts.measure(size, label);
     }
-    dl.AddText(&font, size, {(a.x + b.x - t.x) / 2, (a.y + b.y - t.y) / 2}, IM_COL32(255, 255, 255, 230), label);
+    fonts.draw(dl, size, {(a.x + b.x - t.x) / 2, (a.y + b.y - t.y) / 2}, IM_COL32(255, 255, 255, 230), label);
   };
   auto held = [&](ImVec2 a, ImVec2 b) { return heldIn(a, b); };
   box(L.gas0(), L.gas1(), "GAS", held(L.gas0(), L.gas1()));

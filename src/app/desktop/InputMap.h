@@ -14,7 +14,7 @@
 
 union SDL_Event;
 struct ImDrawList;
-struct ImFont;
+class UiFonts;
 struct ImVec2;
 class WidgetPainter;
 
@@ -34,7 +34,7 @@ class InputMap {
   // view; dt: real seconds since the last frame, for the digital steering's ease.
   void apply(int width, int height, float cameraYaw, float dt);
   // Draws the on-screen driving controls of the current control type (when shown).
-  void drawControls(ImDrawList& dl, ImFont& font, int width, int height);
+  void drawControls(ImDrawList& dl, const UiFonts& fonts, int width, int height);
   bool pointerOnControls(float x, float y, int width, int height) const;
 
  private:

@@ -12,6 +12,7 @@
 #include "app/Runner.h"
 #include "app/ScenarioApi.h"
 #include "app/scenario/Script.h"
+#include "app/desktop/DesktopSettings.h"
 #include "app/desktop/InputMap.h"
 #include "app/desktop/SpriteStyle.h"
 #include "app/desktop/TextLayout.h"
@@ -229,13 +230,28 @@ std::vector<std::string> checkLayoutNow(const UiCanvas& canvas, const std::vecto
 namespace {
 
 struct Shape {
-  const char* name;
+  std::string name;
   int w, h;
+  float interfaceSize;
 };
-constexpr Shape kShapes[] = {{"16:9", 1920, 1080}, {"4:3", 1440, 1080}, {"19.5:9", 2340, 1080}};
+// The three shapes at the interface size as laid out, and each at both ends of the sizes
+// the settings offer (between the ends, widgets only move in step).
+const std::vector<Shape>& shapes() {
+  static const std::vector<Shape> all = [] {
+    const Shape base[] = {{"16:9", 1920, 1080, 1}, {"4:3", 1440, 1080, 1}, {"19.5:9", 2340, 1080, 1}};
+    std::vector<Shape> out(std::begin(base), std::end(base));
+    auto sizes = DesktopSettings::interfaceSizes();
+    for (int percent : {sizes.front(), sizes.back()})
+      if (percent != 100)
+        for (const Shape& s : base) out.push_back({s.name + " at " + std::to_string(percent) + "%", s.w, s.h, percent / 100.0f});
+    return out;
+  }();
+  return all;
+}
 
 struct Finding {
-  std::string screen, problem, shapes;
+  std::string screen, problem;
+  std::vector<std::string> shapes;  // where it shows
 };
 std::vector<Finding>& findings() {
   static std::vector<Finding> f;
@@ -258,12 +274,12 @@ const ScenarioRegistration regLayout([] {
         ++screensChecked();
         std::vector<std::string> needed;
         for (size_t i = 2; i < a.size(); ++i) needed.push_back(a[i].text);
-        for (const Shape& sh : kShapes)
-          for (auto& p : checkLayoutNow(UiCanvas::forWindow(sh.w, sh.h), needed)) {
+        for (const Shape& sh : shapes())
+          for (auto& p : checkLayoutNow(UiCanvas::forWindow(sh.w, sh.h, sh.interfaceSize), needed)) {
             auto& f = findings();
             auto it = std::find_if(f.begin(), f.end(), [&](auto& x) { return x.screen == a[0].text && x.problem == p; });
-            if (it == f.end()) f.push_back({a[0].text, p, sh.name});
-            else if (it->shapes.find(sh.name) == std::string::npos) it->shapes += std::string(", ") + sh.name;
+            if (it == f.end()) f.push_back({a[0].text, p, {sh.name}});
+            else if (std::find(it->shapes.begin(), it->shapes.end(), sh.name) == it->shapes.end()) it->shapes.push_back(sh.name);
           }
         return "";
       },
@@ -307,7 +323,15 @@ int checkLayoutMain(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  for (auto& f : findings()) std::printf("LAYOUT %s [%s]: %s\n", f.screen.c_str(), f.shapes.c_str(), f.problem.c_str());
-  std::printf("layout: %d screens checked at 16:9, 4:3 and 19.5:9, %zu problems\n", screensChecked(), findings().size());
+  auto joined = [](const std::vector<std::string>& names) {
+    std::string s;
+    for (auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s;
+  };
+  for (auto& f : findings())
+    std::printf("LAYOUT %s [%s]: %s\n", f.screen.c_str(), joined(f.shapes).c_str(), f.problem.c_str());
+  std::vector<std::string> shapeNames;
+  for (const Shape& sh : shapes()) shapeNames.push_back(sh.name);
+  std::printf("layout: %d screens checked at %s; %zu problems\n", screensChecked(), joined(shapeNames).c_str(), findings().size());
   return ok && findings().empty() ? 0 : 1;
 }

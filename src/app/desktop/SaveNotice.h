@@ -2,6 +2,6 @@
 // A strip at the top of the window while the save store has something to tell the player
 // (progress that cannot be saved, a damaged save set aside); it goes once the store is well.
 struct ImDrawList;
-struct ImFont;
+class UiFonts;
 
-void drawSaveNotice(ImDrawList& dl, ImFont& font, int width, int height);
+void drawSaveNotice(ImDrawList& dl, const UiFonts& fonts, int width, int height);

@@ -6,11 +6,22 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Marker.h"
 
-UiCanvas UiCanvas::forWindow(int w, int h) {
+namespace {
+float gInterfaceSize = 1;
+bool usable(float size) { return size >= 0.5f && size <= 2.0f; }  // also false for NaN
+}  // namespace
+
+void UiCanvas::setInterfaceSize(float size) { gInterfaceSize = usable(size) ? size : 1.0f; }
+float UiCanvas::currentInterfaceSize() { return gInterfaceSize; }
+
+UiCanvas UiCanvas::forWindow(int w, int h) { return forWindow(w, h, gInterfaceSize); }
+
+UiCanvas UiCanvas::forWindow(int w, int h, float interfaceSize) {
   UiCanvas c;
   c.pixelsW = std::max(1, w);
   c.pixelsH = std::max(1, h);
-  c.scale = std::min(c.pixelsW / 1920.0f, c.pixelsH / 1080.0f);
+  c.interfaceSize = usable(interfaceSize) ? interfaceSize : 1.0f;
+  c.scale = std::min(c.pixelsW / 1920.0f, c.pixelsH / 1080.0f) * c.interfaceSize;
   c.width = c.pixelsW / c.scale;
   c.height = c.pixelsH / c.scale;
   return c;
@@ -21,7 +32,7 @@ UiCanvas::Box UiCanvas::toWindow(const Rect& r) const {
 }
 
 Rect UiCanvas::bannerRect(const ads::BannerRecord& b) const {
-  constexpr float kUnit = 1920.0f / 1280.0f;
+  const float kUnit = 1920.0f / 1280.0f / interfaceSize;
   float w = b.size.width == ads::AdSize::kFullWidth ? width : std::min(width, b.size.width * kUnit);
   float h = std::max(1, b.size.height) * kUnit;
   float x = (width - w) / 2, y = height - h;  // y: bottom edge, canvas origin bottom-left

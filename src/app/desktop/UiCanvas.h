@@ -4,6 +4,11 @@
 // direction (wider on 19.5:9 phones, taller on 4:3 tablets), so anchored widgets follow
 // their edges and nothing is stretched. The painter, the ad overlay and the layout
 // checker all place things through this one model.
+// The player's interface size (the settings' "Interface size", 1 = as laid out) scales
+// the widgets: at 0.8 everything is drawn 80% as big, so the canvas is 1.25 times as
+// large each way and anchored widgets move apart towards their edges. Above 1 the canvas
+// shrinks below 1920x1080, and widgets anchored apart can meet: the layout checker
+// proves the sizes the settings offer.
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -17,8 +22,15 @@ struct UiCanvas {
   float scale = 1;                    // window pixels per canvas unit
   float width = 1920, height = 1080;  // the canvas in its own units
   int pixelsW = 1920, pixelsH = 1080;
+  float interfaceSize = 1;            // the player's choice it was made with
 
+  // The canvas of a window at the interface size in force (setInterfaceSize).
   static UiCanvas forWindow(int pixelsW, int pixelsH);
+  static UiCanvas forWindow(int pixelsW, int pixelsH, float interfaceSize);
+  // The interface size every later forWindow(w, h) uses; the window sets it from the
+  // player's settings before each frame (a size outside 0.5..2 is taken as 1).
+  static void setInterfaceSize(float size);
+  static float currentInterfaceSize();
   // Window pixels (origin top-left) of a canvas rectangle (origin bottom-left).
   struct Box {
     float x0, y0, x1, y1;
@@ -26,7 +38,8 @@ struct UiCanvas {
   Box toWindow(const Rect& r) const;
   Rect rectOf(const GameObject& go) const { return canvasRect(go, width, height); }
   // Where a banner stands, in canvas units (banners are measured in units of a
-  // 1280-wide reference screen, so one unit is 1.5 canvas units).
+  // 1280-wide reference screen, so one unit is 1.5 canvas units at interface size 1; a
+  // banner is the ad network's, so its size on screen does not follow the interface size).
   Rect bannerRect(const ads::BannerRecord& b) const;
 };
 

@@ -12,6 +12,7 @@
 #include "app/desktop/MirrorPainter.h"
 #include "app/desktop/SpriteStyle.h"
 #include "app/desktop/TextLayout.h"
+#include "app/desktop/UiFonts.h"
 #include "app/desktop/UiPictures.h"
 #include "app/record/Record.h"
 #include "platform/core/Engine.h"
@@ -115,7 +116,7 @@ void card(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, 
   dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col(edge), r, 0, (hover ? 5 : 3.5f) * s);
 }
 
-void text(ImDrawList& dl, ImFont& font, const Text& t, const Rect& r, const UiCanvas& cv, float alphaMul, bool backed) {
+void text(ImDrawList& dl, const UiFonts& fonts, const Text& t, const Rect& r, const UiCanvas& cv, float alphaMul, bool backed) {
   if (t.text.empty()) return;
   TextBlock block = layoutText(t.text, t.fontSize, t.alignment, r);
   WidgetPainter::Box b = cv.toWindow(r);
@@ -131,11 +132,11 @@ void text(ImDrawList& dl, ImFont& font, const Text& t, const Rect& r, const UiCa
     if (!backed) {  // nothing opaque behind: an edge keeps the text readable over the world
       for (float dx : {-e, 0.0f, e})
         for (float dy : {-e, 0.0f, e})
-          if (dx != 0 || dy != 0) dl.AddText(&font, size, {p.x + dx, p.y + dy}, col(edge), s + l.begin, s + l.end);
+          if (dx != 0 || dy != 0) fonts.draw(dl, size, {p.x + dx, p.y + dy}, col(edge), s + l.begin, s + l.end);
     } else {
-      dl.AddText(&font, size, {p.x + e * 0.7f, p.y + e * 0.9f}, col({0, 0, 0, 0.35f * c.a}), s + l.begin, s + l.end);
+      fonts.draw(dl, size, {p.x + e * 0.7f, p.y + e * 0.9f}, col({0, 0, 0, 0.35f * c.a}), s + l.begin, s + l.end);
     }
-    dl.AddText(&font, size, p, col(c), s + l.begin, s + l.end);
+    fonts.draw(dl, size, p, col(c), s + l.begin, s + l.end);
   }
 }
 
@@ -154,17 +155,17 @@ void slider(ImDrawList& dl, const Slider& sl, WidgetPainter::Box b, float s, flo
 
 }  // namespace
 
-void WidgetPainter::draw(ImDrawList& dl, ImFont& font, int width, int height) {
+void WidgetPainter::draw(ImDrawList& dl, const UiFonts& fonts, int width, int height) {
   hits_.clear();
   UiCanvas canvas = UiCanvas::forWindow(width, height);
   blinking_.clear();
   mirrors_.begin();
   if (Lamp::blinkLit(static_cast<float>(Engine::get().time()))) indicatingArrows(blinking_);
-  for (GameObject* go : canvasesInDrawOrder()) paint(*go, dl, font, canvas, true, false);
+  for (GameObject* go : canvasesInDrawOrder()) paint(*go, dl, fonts, canvas, true, false);
   if (dragging_ && !dragging_->gameObject().activeInHierarchy()) dragging_.reset();
 }
 
-void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const UiCanvas& cv, bool enabledParent,
+void WidgetPainter::paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, const UiCanvas& cv, bool enabledParent,
                           bool backed) {
   // An indicating arrow is hidden by the HUD yet drawn in the lit half of the beat; it
   // takes no presses.
@@ -220,7 +221,7 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
   }
   if (sl) slider(dl, *sl, b, s, disabled ? 0.45f : 1.0f);
   if (auto* map = go.GetComponent<Minimap>()) paintMinimap(dl, *map, b, s);
-  if (auto* t = go.GetComponent<Text>(); t && t->enabled) text(dl, font, *t, r, cv, disabled ? 0.5f : 1.0f, backed);
+  if (auto* t = go.GetComponent<Text>(); t && t->enabled) text(dl, fonts, *t, r, cv, disabled ? 0.5f : 1.0f, backed);
   bool blocks = false;
   if (drawn) {
     SpriteStyle st = spriteStyle(img->sprite);
@@ -231,7 +232,7 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, ImFont& font, const Ui
   // A disabled button's label looks disabled with it.
   bool childrenEnabled = enabledParent && !(btn && !btn->interactable);
   for (auto& ch : go.children())
-    if (!ch->GetComponent<Canvas>()) paint(*ch, dl, font, cv, childrenEnabled, backed);
+    if (!ch->GetComponent<Canvas>()) paint(*ch, dl, fonts, cv, childrenEnabled, backed);
 }
 
 GameObject* WidgetPainter::objectAt(float x, float y) const {

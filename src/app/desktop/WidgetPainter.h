@@ -10,7 +10,7 @@
 #include "platform/ui/Widgets.h"
 
 struct ImDrawList;
-struct ImFont;
+class UiFonts;
 
 class WidgetPainter {
  public:
@@ -19,7 +19,7 @@ class WidgetPainter {
   static Box toWindow(const Rect& r, int width, int height) { return UiCanvas::forWindow(width, height).toWindow(r); }
 
   // Draws all canvases in sorting order; remembers what can be pressed.
-  void draw(ImDrawList& dl, ImFont& font, int width, int height);
+  void draw(ImDrawList& dl, const UiFonts& fonts, int width, int height);
   // Presses the topmost interactable button or slider under (x, y); true when something took it.
   bool press(float x, float y);
   // The back key: presses the topmost shown button marked as its panel's way back
@@ -42,7 +42,7 @@ class WidgetPainter {
     bool blocks = false;
   };
   // backed: an opaque image of an ancestor lies behind (else texts are edged).
-  void paint(GameObject& go, ImDrawList& dl, ImFont& font, const UiCanvas& canvas, bool enabledParent, bool backed);
+  void paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, const UiCanvas& canvas, bool enabledParent, bool backed);
   void setSlider(Slider& s, const Box& b, float x);
   std::vector<Hit> hits_;  // in drawing order: the last one is on top
   Ref<Slider> dragging_;

@@ -11,16 +11,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/desktop/AdsOverlay.h"
 #include "app/desktop/SaveNotice.h"
 #include "app/desktop/DesktopSettings.h"
+#include "app/desktop/ImGuiPointer.h"
 #include "app/desktop/InputMap.h"
 #include "app/desktop/KeyBindings.h"
 #include "app/desktop/RecordNotice.h"
+#include "app/desktop/UiFonts.h"
 #include "app/desktop/UiPictures.h"
 #include "app/desktop/WidgetPainter.h"
 #include "app/record/Record.h"
@@ -37,8 +38,6 @@
 #include "platform/vehicle/VehicleControls.h"
 
 namespace {
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // The browser build draws with WebGL 2, which SDL offers as OpenGL ES 3.0.
 #ifdef __EMSCRIPTEN__
 constexpr int kGlMinor = 0, kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
@@ -116,7 +115,8 @@ struct GameWindow::Impl {
     return std::find(fingersOnControls.begin(), fingersOnControls.end(), f) != fingersOnControls.end();
   }
   bool tiltSensor = false;  // a real orientation sensor reports the tilt (the browser on a phone)
-  ImFont* font = nullptr;
+  UiFonts fonts;
+  ImGuiPointer pointer;  // ImGui's, in drawable pixels
   GLuint fbo = 0, color = 0, depth = 0;
   int fw = 0, fh = 0;  // off-screen frame size
   GlRenderer renderer;
@@ -135,7 +135,11 @@ struct GameWindow::Impl {
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.6f);
     ImGui::Begin("debug", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::SetWindowFontScale(0.4f);
+    int w, h;
+    size(w, h);
+    float px = std::max(14.0f, 20 * UiCanvas::forWindow(w, h).scale);
+    ImGui::PushFont(&fonts.at(px));
+    ImGui::SetWindowFontScale(px / fonts.at(px).FontSize);
     Engine& e = Engine::get();
     ImGui::Text("%.0f fps  %.2f ms  %d draw calls", ImGui::GetIO().Framerate, 1000.0f / ImGui::GetIO().Framerate,
                 renderer.lastDrawCalls());
@@ -143,6 +147,7 @@ struct GameWindow::Impl {
     ImGui::Text("controls %s", VehicleControls::controlTypeName(VehicleControls::controlType()));
     if (TruckController* t = VehicleControls::activeTruck())
       ImGui::Text("truck %s  %.0f km/h  %d wheels down", t->gameObject().name().c_str(), t->speedKmh(), t->wheelsOnGround());
+    ImGui::PopFont();
     ImGui::End();
   }
   std::vector<unsigned char> captured;  // RGBA, bottom row first
@@ -249,6 +254,7 @@ GameWindow::~GameWindow() {
       glDeleteTextures(1, &t);
       p->texture = 0;
     }
+  m.fonts.release();
   if (m.imgui) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -274,8 +280,6 @@ std::string GameWindow::open(int width, int height, bool withSound, bool keepFra
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  if (std::filesystem::exists(kFont)) m.font = io.Fonts->AddFontFromFileTTF(kFont, 48.0f);
-  if (!m.font) m.font = io.Fonts->AddFontDefault();
   ImGui_ImplSDL2_InitForOpenGL(m.win, m.ctx);
   ImGui_ImplOpenGL3_Init(kImguiGlsl);
   m.imgui = true;
@@ -301,17 +305,20 @@ void GameWindow::render() {
   glBindFramebuffer(GL_FRAMEBUFFER, m.keepFrames ? m.fbo : 0);
   m.renderer.draw(w, h);
 
+  if (Store::isOpen()) UiCanvas::setInterfaceSize(DesktopSettings::interfaceSize() / 100.0f);
+  m.fonts.update(UiCanvas::forWindow(w, h).scale);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  m.pointer.intoDrawablePixels(ImGui::GetIO(), w, h);
   ImGui::NewFrame();
   if (m.overlay) m.drawOverlay();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-  m.widgets.draw(dl, *m.font, w, h);
-  m.input.drawControls(dl, *m.font, w, h);
-  m.settings.draw(UiCanvas::forWindow(w, h), *m.font, m.controls());
-  m.ads.draw(*ImGui::GetForegroundDrawList(), *m.font, w, h);
-  drawSaveNotice(*ImGui::GetForegroundDrawList(), *m.font, w, h);
-  drawRecordNotice(*ImGui::GetForegroundDrawList(), *m.font, w, h);
+  m.widgets.draw(dl, m.fonts, w, h);
+  m.input.drawControls(dl, m.fonts, w, h);
+  m.settings.draw(UiCanvas::forWindow(w, h), m.fonts, m.controls());
+  m.ads.draw(*ImGui::GetForegroundDrawList(), m.fonts, w, h);
+  drawSaveNotice(*ImGui::GetForegroundDrawList(), m.fonts, w, h);
+  drawRecordNotice(*ImGui::GetForegroundDrawList(), m.fonts, w, h);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
@@ -375,6 +382,9 @@ bool GameWindow::handle(const SDL_Event& e) {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(m.win, &ww, &wh);
   float kx = static_cast<float>(w) / std::max(1, ww), ky = static_cast<float>(h) / std::max(1, wh);
+  if (e.type == SDL_MOUSEMOTION) m.pointer.moved(e.motion.x * kx, e.motion.y * ky);
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) m.pointer.moved(e.button.x * kx, e.button.y * ky);
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) m.pointer.left();
   switch (e.type) {
     case SDL_QUIT:
       return false;

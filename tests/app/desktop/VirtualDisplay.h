@@ -70,9 +70,9 @@ class VirtualDisplay {
 };
 
 // A point of a widget (fx, fy: fractions of its width and height from its top-left) in
-// window pixels of a 1280x720 window, from the scene file.
+// window pixels of a 1280x720 window at an interface size, from the scene file.
 inline std::pair<int, int> widgetSpot(const std::string& sceneFile, const std::string& path, float fx = 0.06f,
-                                      float fy = 0.5f) {
+                                      float fy = 0.5f, float interfaceSize = 1) {
   SceneLoader::setBaseDir(TRUCK_SOURCE_DIR);
   Scene scene;
   std::string err = SceneLoader::loadFile(sceneFile, scene);
@@ -86,6 +86,7 @@ inline std::pair<int, int> widgetSpot(const std::string& sceneFile, const std::s
     }
   EXPECT_NE(go, nullptr) << path;
   if (!go) return {0, 0};
-  WidgetPainter::Box b = WidgetPainter::toWindow(canvasRect(*go), 1280, 720);
+  UiCanvas canvas = UiCanvas::forWindow(1280, 720, interfaceSize);
+  WidgetPainter::Box b = canvas.toWindow(canvas.rectOf(*go));
   return {static_cast<int>(b.x0 + (b.x1 - b.x0) * fx), static_cast<int>(b.y0 + (b.y1 - b.y0) * fy)};
 }

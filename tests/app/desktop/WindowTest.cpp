@@ -466,6 +466,33 @@ TEST_F(DesktopKeysTest, F11AndAltEnterToggleFullScreenAndItIsRemembered) {
   Store::close();
 }
 
+// The interface size, chosen on the settings section's slider, is saved and used by the
+// next start: the menu's widgets are drawn smaller, nearer the centre they are anchored to.
+TEST_F(DesktopKeysTest, TheInterfaceSizeChosenInTheSettingsIsSavedAndUsedAfterARestart) {
+  seed({{"FirstLevelCompleted", 1}});
+  auto at = [](std::pair<int, int> p, const char* when) {
+    return " --click " + std::to_string(p.first) + "," + std::to_string(p.second) + "@" + when;
+  };
+  // The slider's row in the section: below the heading, full screen and vertical sync
+  // rows, 186 canvas units from the section's top (the section's own spacing); its left end
+  // (the smallest size) a little right of the section's middle.
+  auto [sx, top] = spot("scenes/menu.json", "/Canvas/SettingsPanel/DesktopSection", 0.53f, 0);
+  std::pair<int, int> slider{sx, top + static_cast<int>(186 * 720 / 1080.0f)};
+  shot("--scene 1 --after 2" + at(spot("scenes/menu.json", "/Canvas/OpeningPanel/StartButton", 0.5f), "0.3") +
+       at(spot("scenes/menu.json", "/Canvas/MainMenu/SettingsButton", 0.5f), "0.8") + at(slider, "1.3"));
+  ASSERT_EQ(Store::open((dir_ / "data").string()), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("Desktop.Scale", -1), 70) << "the slider's smallest step was saved\n" << log();
+  Store::close();
+
+  Image menu = shot("--scene 1 --after 1" +
+                    at(widgetSpot("scenes/menu.json", "/Canvas/OpeningPanel/StartButton", 0.5f, 0.5f, 0.7f), "0.3"));
+  ASSERT_TRUE(menu.ok());
+  auto [x70, y70] = widgetSpot("scenes/menu.json", "/Canvas/MainMenu/ExitButton", 0.1f, 0.5f, 0.7f);
+  auto [x100, y100] = widgetSpot("scenes/menu.json", "/Canvas/MainMenu/ExitButton", 0.1f, 0.5f, 1.0f);
+  EXPECT_TRUE(orange(menu.at(x70, y70))) << "the exit button stands at its 70% place";
+  EXPECT_FALSE(orange(menu.at(x100, y100))) << "and no longer at its 100% place";
+}
+
 TEST_F(DesktopKeysTest, AReboundKeyDrivesTheTruckAndTheOldOneNoLonger) {
   seed({{"FirstLevelCompleted", 1}});
   shot("--size 640x360 --scene 2 --after 3" + skip(640) + " --key W@1-3");
