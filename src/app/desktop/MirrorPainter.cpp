@@ -79,7 +79,7 @@ void MirrorPainter::view(ImDrawList& dl, const RearView& rv, Box b, Color top, C
   }
   dl.AddRect({g.x0, g.y0}, {g.x1, g.y1}, col({0, 0, 0, 0.7f * top.a}), gr, 0, 3 * s);
   float w = g.x1 - g.x0;
-  for (auto [from, width, alpha] : {std::tuple{0.56f, 0.12f, 0.07f}, {0.72f, 0.04f, 0.06f}})
+  for (auto [from, width, alpha] : {std::tuple{0.56f, 0.12f, 0.045f}, {0.72f, 0.04f, 0.04f}})
     dl.AddQuadFilled({g.x0 + w * from, g.y0 + 2 * s}, {g.x0 + w * (from + width), g.y0 + 2 * s},
                      {g.x0 + w * (from + width - 0.1f), g.y1 - 2 * s}, {g.x0 + w * (from - 0.1f), g.y1 - 2 * s},
                      col({1, 1, 1, alpha * top.a}));

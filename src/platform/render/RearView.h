@@ -14,8 +14,8 @@ class RearView : public Component {
   const char* typeName() const override { return "RearView"; }
   float fieldOfView = 26;  // degrees, top to bottom
   float behind = -2.4f;    // m behind the vehicle's origin along its heading (less than 0: ahead, over the cab)
-  float above = 4.2f;      // m above its origin, along its up
-  float pitch = 8;         // degrees the eye looks down from the vehicle's floor
+  float above = 5.0f;      // m above its origin, along its up
+  float pitch = 7;         // degrees the eye looks down from the vehicle's floor
   float farClip = 500;     // m: a mirror need not see as far as the driver
   bool mirrored = true;
 
