@@ -25,6 +25,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RearView.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
@@ -68,6 +69,7 @@ struct Options {
   double after = -1;
   int benchFrames = 0;
   int level = -1;  // --level: the level the gameplay scene starts (benchmarks, screenshots)
+  bool mirror = false;  // --mirror: benchmarks with the rear views open
   uint64_t seed = 12345;
   std::vector<Click> clicks;
   std::vector<KeyPress> keys;
@@ -104,6 +106,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--after") o.after = number(value(), "--after", 0, 36000);
     else if (a == "--level") o.level = static_cast<int>(number(value(), "--level", 0, 99));
     else if (a == "--bench-frames") { o.mode = Options::Mode::Bench; o.benchFrames = static_cast<int>(number(value(), "--bench-frames", 1, 1000000)); }
+    else if (a == "--mirror") o.mirror = true;
     else if (a == "--scene") o.scene = static_cast<int>(number(value(), "--scene", 0, 2));
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--record") o.recordFile = value();
@@ -138,6 +141,7 @@ Options parse(int argc, char** argv) {
   if (!o.scenarios.empty() && (!o.clicks.empty() || !o.keys.empty()))
     fail("--click and --key do not go with scenario files (use press and key in the file)");
   if (o.mode != Options::Mode::Play && !o.recordFile.empty()) fail("--record goes with --window only");
+  if (o.mode != Options::Mode::Bench && o.mirror) fail("--mirror goes with --bench-frames only");
   if (!o.recordFile.empty()) {  // found out now, not when the session is over
     std::filesystem::path dir = std::filesystem::absolute(o.recordFile).parent_path();
     std::error_code ec;
@@ -287,8 +291,25 @@ int screenshotScenario(GameWindow& w, const Options& o) {
   return ok ? 0 : 1;
 }
 
+// Opens every rear view of the loaded scenes, as the level's Mirror button does; true when
+// there was one.
+bool openRearViews() {
+  bool any = false;
+  auto visit = [&](auto& self, GameObject& go) -> void {
+    if (go.GetComponent<RearView>()) {
+      go.SetActive(true);
+      any = true;
+    }
+    for (auto& ch : go.children()) self(self, *ch);
+  };
+  for (GameObject* root : Engine::get().allRoots())
+    if (root) visit(visit, *root);
+  return any;
+}
+
 int bench(GameWindow& w, const Options& o) {
   Engine& e = Engine::get();
+  bool mirrorOpen = false;
   // Let the level start (intro, placement), then drive in long curves.
   std::vector<double> ms;
   ms.reserve(o.benchFrames);
@@ -300,6 +321,7 @@ int bench(GameWindow& w, const Options& o) {
     Uint64 a = SDL_GetPerformanceCounter();
     pump(w, false);
     VehicleControls::setInput(1.0f, 0.6f * std::sin(i / 90.0f), 0.0f);
+    if (o.mirror && !mirrorOpen) mirrorOpen = openRearViews();
     e.runFrame(1.0 / 60);
     Uint64 b = SDL_GetPerformanceCounter();
     w.present();
@@ -315,9 +337,9 @@ int bench(GameWindow& w, const Options& o) {
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
   std::printf("bench: %zu frames at %dx%d in %.2f s: %.1f fps; frame ms p50 %.2f, p99 %.2f, max %.2f "
-              "(%.2f of it finishing the drawing and showing it); %d draw calls; truck top speed %.0f km/h\n",
+              "(%.2f of it finishing the drawing and showing it); %d draw calls; truck top speed %.0f km/h%s\n",
               ms.size(), w.width(), w.height(), total, ms.size() / total, pct(0.5), pct(0.99), sorted.back(),
-              presentMs / ms.size(), w.drawCalls(), topSpeed);
+              presentMs / ms.size(), w.drawCalls(), topSpeed, mirrorOpen ? "; rear view open" : "");
   return 0;
 }
 

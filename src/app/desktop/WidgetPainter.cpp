@@ -116,6 +116,29 @@ void card(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, 
   dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col(edge), r, 0, (hover ? 5 : 3.5f) * s);
 }
 
+// How a widget's image (or plain button) is drawn this frame.
+struct Look {
+  SpriteStyle style;
+  Color top, bottom;  // its shading, tinted (and greyed when disabled)
+  Color colour;       // the image's own colour
+  bool hover, disabled, fullScreen;
+  float fill, turnDeg;
+};
+
+void drawLook(ImDrawList& dl, const Look& k, WidgetPainter::Box fb, float s) {
+  switch (k.style.kind) {
+    case SpriteKind::Button: button(dl, fb, k.top, k.bottom, s, k.hover); break;
+    case SpriteKind::Panel: panel(dl, fb, k.top, k.bottom, s, k.fullScreen); break;
+    case SpriteKind::Picture: picture(dl, k.style, fb, k.hover ? scaled(k.top, 1.15f) : k.top, k.fill, k.turnDeg); break;
+    case SpriteKind::Card: card(dl, k.style, fb, k.colour, s, k.hover, k.disabled); break;
+    case SpriteKind::Flat: {
+      float round = k.style.top.r != k.style.bottom.r ? (fb.y1 - fb.y0) / 2 : 0;  // bars are rounded
+      paintShaded(dl, fb, k.top, k.bottom, round);
+    } break;
+    case SpriteKind::Mirror: MirrorPainter::housing(dl, fb, k.top, k.bottom, s); break;
+  }
+}
+
 void text(ImDrawList& dl, const UiFonts& fonts, const Text& t, const Rect& r, const UiCanvas& cv, float alphaMul, bool backed) {
   if (t.text.empty()) return;
   TextBlock block = layoutText(t.text, t.fontSize, t.alignment, r);
@@ -199,22 +222,9 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, 
     bool fullScreen = b.x0 <= 0.5f && b.y0 <= 0.5f && b.x1 >= cv.pixelsW - 0.5f && b.y1 >= cv.pixelsH - 0.5f;
     if (filled && st.kind == SpriteKind::Flat && fb.x1 < b.x1)  // the empty part of a bar
       paintShaded(dl, b, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, (b.y1 - b.y0) / 2);
-    if (fb.x1 > fb.x0 && std::max(top.a, bottom.a) > 0.004f) {
-      switch (st.kind) {
-        case SpriteKind::Button: button(dl, fb, top, bottom, s, hover); break;
-        case SpriteKind::Panel: panel(dl, fb, top, bottom, s, fullScreen); break;
-        case SpriteKind::Picture:
-          picture(dl, st, fb, hover ? scaled(top, 1.15f) : top, filled ? img->fillAmount : 1,
-                  -go.transform().eulerAngles().z);
-          break;
-        case SpriteKind::Card: card(dl, st, fb, drawn ? img->color : Color{1, 1, 1, 1}, s, hover, disabled); break;
-        case SpriteKind::Flat: {
-          float round = st.top.r != st.bottom.r ? (fb.y1 - fb.y0) / 2 : 0;  // bars are rounded
-          paintShaded(dl, fb, top, bottom, round);
-        } break;
-        case SpriteKind::Mirror: MirrorPainter::housing(dl, fb, top, bottom, s); break;
-      }
-    }
+    if (fb.x1 > fb.x0 && std::max(top.a, bottom.a) > 0.004f)
+      drawLook(dl, {st, top, bottom, c, hover, disabled, fullScreen, filled ? img->fillAmount : 1,
+                    -go.transform().eulerAngles().z}, fb, s);
     if (rearView) mirrors_.view(dl, *rearView, b, top, bottom, s, st.kind == SpriteKind::Mirror);
     bool picture = st.kind == SpriteKind::Picture || st.kind == SpriteKind::Card;
     if (!picture && std::min(top.a, bottom.a) >= 0.9f) backed = true;

@@ -124,7 +124,8 @@ struct GlRenderer::Impl {
   }
 
   void sky(const ViewSetup& v, float aspect) {
-    Vector3 right = v.rotation * Vector3::right() * (v.mirrored ? -1.0f : 1.0f), up = v.rotation * Vector3::up(), fwd = v.rotation * Vector3::forward();
+    Vector3 right = v.rotation * Vector3::right() * (v.mirrored ? -1.0f : 1.0f);
+    Vector3 up = v.rotation * Vector3::up(), fwd = v.rotation * Vector3::forward();
     float ty = std::tan(v.fov * Mathf::Deg2Rad * 0.5f);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

@@ -225,7 +225,7 @@ TEST_F(WindowTest, ProbeAndOptions) {
   for (const char* bad : {"--screenshot x.png --click 5", "--screenshot x.png --size 10x10", "--bench-frames 0",
                           "--screenshot x.png --after -1", "--window --frobnicate", "--window --after 3",
                           "--window scenarios/demo.scn", "--window --record /nonexistent/x.scn",
-                          "--screenshot x.png --record x.scn"}) {
+                          "--screenshot x.png --record x.scn", "--window --mirror"}) {
     EXPECT_EQ(run(bad, gDisplay), 2) << bad;
     EXPECT_NE(log().find("truckgame: "), std::string::npos) << bad;
   }
