@@ -1,6 +1,8 @@
 // Draws every interface picture of the game into assets/ui/ (the files are checked in):
 //   ui_art OUT_DIR
-// Each picture is one function below, drawn at a size that stays crisp on dense screens.
+// Each picture is one function below, drawn at the size it is shown at on a 3840x2160 screen
+// (the largest widget showing it, at twice the 1920x1080 layout), so that none is enlarged there;
+// the loading background, a whole screen, is drawn for 1920x1080 to keep its file and texture small.
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -205,23 +207,23 @@ int main(int argc, char** argv) {
   std::vector<Job> jobs = {
       {"coin", 256, 256, coin},
       {"lock", 256, 256, lock},
-      {"hand", 256, 256, hand},
+      {"hand", 320, 320, hand},
       {"music_play", 192, 192, musicPlay},
       {"music_pause", 192, 192, musicPause},
       {"music_next", 192, 192, musicNext},
       {"music_previous", 192, 192, musicPrevious},
       {"indicator_left", 192, 192, indicatorLeft},
       {"indicator_right", 192, 192, indicatorRight},
-      {"arrow", 192, 192, goalArrow},
-      {"steering_wheel", 512, 512, steeringWheel},
-      {"controls_wheel", 504, 288, controlsWheel},
-      {"controls_touch", 504, 288, controlsTouch},
-      {"controls_tilt", 504, 288, controlsTilt},
-      {"joystick", 384, 384, joystick},
-      {"loading_background", 1280, 720, pictures::loadingBackground},
+      {"arrow", 256, 256, goalArrow},
+      {"steering_wheel", 640, 640, steeringWheel},
+      {"controls_wheel", 770, 440, controlsWheel},
+      {"controls_touch", 770, 440, controlsTouch},
+      {"controls_tilt", 770, 440, controlsTilt},
+      {"joystick", 520, 520, joystick},
+      {"loading_background", 1920, 1080, pictures::loadingBackground},
   };
   for (int t = 0; t < 3; ++t)
-    jobs.push_back({"truck" + std::to_string(t + 1), 480, 320, [t](Image& im) { pictures::truck(im, t); }});
+    jobs.push_back({"truck" + std::to_string(t + 1), 600, 400, [t](Image& im) { pictures::truck(im, t); }});
   for (int o = 0; o < 2; ++o)
     jobs.push_back({o == 0 ? "offer_first" : "offer_second", 520, 320, [o](Image& im) { pictures::offer(im, o); }});
   // Scenes: 0-9 the levels' thumbnails, then mode 1, mode 2, day, night.
@@ -229,7 +231,7 @@ int main(int argc, char** argv) {
                               "level7", "level8", "level9", "mode1", "mode2", "day", "night"};
   for (int s = 0; s < 14; ++s) {
     bool wide = s >= 10;
-    jobs.push_back({sceneNames[s], wide ? 560 : 320, wide ? 400 : 320, [s](Image& im) { pictures::scene(im, s); }});
+    jobs.push_back({sceneNames[s], wide ? 840 : 448, wide ? 600 : 448, [s](Image& im) { pictures::scene(im, s); }});
   }
   int failures = 0;
   for (auto& j : jobs) {

@@ -54,6 +54,30 @@ UiPicture* uiPicture(const std::string& stem) {
   return (c[stem] = std::move(pic)).get();
 }
 
+bool uiTextureHalved(float shown) { return shown <= 0.5f + 1e-3f; }
+
+std::vector<unsigned char> halvedRgba(const UiPicture& pic, int& width, int& height) {
+  width = (pic.width + 1) / 2;
+  height = (pic.height + 1) / 2;
+  std::vector<unsigned char> out(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      int n = 0;
+      for (int sy = 2 * y; sy < std::min(2 * y + 2, pic.height); ++sy)
+        for (int sx = 2 * x; sx < std::min(2 * x + 2, pic.width); ++sx, ++n) {
+          const unsigned char* p = &pic.rgba[(static_cast<size_t>(sy) * pic.width + sx) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += p[c] * (p[3] / 255.0f);
+          sum[3] += p[3];
+        }
+      unsigned char* o = &out[(static_cast<size_t>(y) * width + x) * 4];
+      float cover = sum[3] / 255.0f;  // the summed coverage weights the colours
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<unsigned char>(cover > 0 ? std::min(255.0f, sum[c] / cover + 0.5f) : 0);
+      o[3] = static_cast<unsigned char>(sum[3] / n + 0.5f);
+    }
+  return out;
+}
+
 std::vector<UiPicture*> loadedUiPictures() {
   std::vector<UiPicture*> out;
   for (auto& [k, v] : cache())

@@ -74,8 +74,9 @@ void panel(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float 
 void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float fill, float turnDeg) {
   UiPicture* pic = uiPicture(st.picture);
   if (!pic) return;
-  ensureUiTexture(*pic);
   float w = b.x1 - b.x0, h = b.y1 - b.y0, ua = 0, va = 0, ub = 1, vb = 1;
+  float kw = w / pic->width, kh = h / pic->height;
+  ensureUiTexture(*pic, st.stretch ? std::max(kw, kh) : std::min(kw, kh));  // covering, or fitted inside
   float shape = (w / std::max(1.0f, h)) / (static_cast<float>(pic->width) / pic->height);
   if (!st.stretch) {  // fitted inside, centred, keeping the picture's shape
     float k = std::min(w / pic->width, h / pic->height);
@@ -106,7 +107,7 @@ void card(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, 
   float r = std::min({(b.y1 - b.y0) * 0.12f, (b.x1 - b.x0) * 0.12f, 22 * s});
   dl.AddRectFilled({b.x0, b.y0 + 6 * s}, {b.x1, b.y1 + 6 * s}, col({0, 0, 0, 0.35f * c.a}), r);
   if (pic) {
-    ensureUiTexture(*pic);
+    ensureUiTexture(*pic, std::max((b.x1 - b.x0) / pic->width, (b.y1 - b.y0) / pic->height));
     dl.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture)), {b.x0, b.y0}, {b.x1, b.y1},
                        {0, 0}, {1, 1}, col(hover ? scaled(c, 1.12f) : c), r);
   }

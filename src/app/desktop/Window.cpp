@@ -75,8 +75,15 @@ bool visibleDriver() {
 long long fingerPointer(const SDL_Event& e) { return static_cast<long long>(e.tfinger.fingerId) + 1; }
 }  // namespace
 
-void ensureUiTexture(UiPicture& pic) {
-  if (pic.texture || pic.width <= 0) return;
+void ensureUiTexture(UiPicture& pic, float shown) {
+  bool halve = uiTextureHalved(shown);
+  if (pic.width <= 0 || (pic.texture && (!pic.textureHalved || halve))) return;
+  if (pic.texture) {
+    GLuint old = pic.texture;
+    glDeleteTextures(1, &old);
+  }
+  int w = pic.width, h = pic.height;
+  std::vector<unsigned char> half = halve ? halvedRgba(pic, w, h) : std::vector<unsigned char>();
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
@@ -85,9 +92,10 @@ void ensureUiTexture(UiPicture& pic) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.width, pic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, halve ? half.data() : pic.rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   pic.texture = tex;
+  pic.textureHalved = halve;
 }
 
 bool canOpenWindow() {
@@ -145,6 +153,8 @@ struct GameWindow::Impl {
                 renderer.lastDrawCalls());
     ImGui::Text("scene %d  time %.1f s  time scale %.3f", SceneManager::activeBuildIndex(), e.time(), e.timeScale());
     ImGui::Text("controls %s", VehicleControls::controlTypeName(VehicleControls::controlType()));
+    const UiFonts::Figures& f = fonts.figures();
+    ImGui::Text("font atlas %dx%d, %.2f MB, for canvas scale %.2f", f.width, f.height, f.bytes / 1048576.0, f.bakeScale);
     if (TruckController* t = VehicleControls::activeTruck())
       ImGui::Text("truck %s  %.0f km/h  %d wheels down", t->gameObject().name().c_str(), t->speedKmh(), t->wheelsOnGround());
     ImGui::PopFont();

@@ -16,6 +16,7 @@
 #include "app/desktop/InputMap.h"
 #include "app/desktop/UiCanvas.h"
 #include "app/desktop/UiFonts.h"
+#include "app/desktop/UiPictures.h"
 #include "app/desktop/WidgetPainter.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -151,6 +152,29 @@ TEST(UiFontSizes, TheAtlasIsBakedAgainOnlyWhenTheScaleMovesAStep) {
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ui_fonts::bakeScale(c.canvasScale), c.bakeScale) << c.canvasScale;
   EXPECT_EQ(ui_fonts::pick({20, 36, 54}, 300), 2u) << "beyond the largest: the largest";
   EXPECT_EQ(ui_fonts::pick({20, 36, 54}, 36), 1u) << "exactly a baked size: that size";
+}
+
+TEST(UiPictureTextures, AreHalvedOnlyWhileShownAtHalfTheirSizeOrLess) {
+  EXPECT_TRUE(uiTextureHalved(0.25f));
+  EXPECT_TRUE(uiTextureHalved(0.5f));
+  EXPECT_FALSE(uiTextureHalved(0.55f));
+  EXPECT_FALSE(uiTextureHalved(1));
+
+  // 3x2: an opaque red pixel beside a clear (black) one, a grey pair, and a lone column.
+  UiPicture pic;
+  pic.width = 3;
+  pic.height = 2;
+  pic.rgba = {255, 0, 0, 255,  0, 0, 0, 0,        10, 20, 30, 255,
+              255, 0, 0, 255,  0, 0, 0, 0,        30, 40, 50, 255};
+  int w = 0, h = 0;
+  std::vector<unsigned char> half = halvedRgba(pic, w, h);
+  ASSERT_EQ(w, 2);
+  ASSERT_EQ(h, 1);
+  const std::vector<unsigned char> expected = {
+      255, 0, 0, 128,  // red at half coverage: not darkened by the clear pixels' black
+      20, 30, 40, 255  // the odd column: the mean of its own two pixels
+  };
+  EXPECT_EQ(half, expected);
 }
 
 class InterfaceSizeStoreTest : public ProcessFixture {
