@@ -399,6 +399,27 @@ TEST_F(WindowTest, TheMirrorShowsWhatIsBehindTheTruckMirroredLeftToRight) {
   }
 }
 
+TEST_F(WindowTest, TheMirrorIsDrawnInItsTurnUnderWhatComesAfterIt) {
+  // The pause panel comes after the HUD in the canvas: its dimming covers the mirror's view
+  // as it covers the rest (a view drawn after all widgets would stay bright).
+  auto [x0, y0] = widgetSpot("scenes/gameplay.json", "/Canvas/HUD/BackMirror", 0.1f, 0.55f);
+  auto [x1, y1] = widgetSpot("scenes/gameplay.json", "/Canvas/HUD/BackMirror", 0.4f, 0.8f);  // below the title
+  double glass[2];
+  for (int paused = 0; paused < 2; ++paused) {
+    std::string file = (dir_ / "order.scn").string();
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::string after = "press /Canvas/HUD/Dashboard/Mirror\nstep 2\n";
+    if (paused) after += "press /Canvas/HUD/PauseButton\nstep 2\n";
+    std::fputs(levelZeroScenario("store int SkyboxIndex 1\n", after).c_str(), f);
+    std::fclose(f);
+    Image img = shot(file);
+    ASSERT_TRUE(img.ok());
+    glass[paused] = luma(img, x0, x1, y0, y1);
+  }
+  EXPECT_LT(glass[1], glass[0] * 0.6) << "open " << glass[0] << ", under the pause panel " << glass[1];
+}
+
 // The desktop's own keys: Escape goes back one panel or pauses, F11 and Alt+Enter make the
 // window fill the screen and back, and a key the player rebound drives the truck.
 class DesktopKeysTest : public WindowTest {
