@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/desktop/KeyBindings.h"
@@ -46,12 +47,13 @@ int interfaceSize() {
   if (!PlayerPrefs::HasKey("Desktop.Scale")) return 100;
   int v = PlayerPrefs::GetInt("Desktop.Scale", -1);  // -1 also when it is not stored as a whole number
   if (offered(v)) return v;
-  static int told = 0;  // once per value, though the window asks every frame
-  if (v != told) {
+  static std::optional<int> told;  // once per value, though the window asks every frame
+  if (told != v) {
     told = v;
-    Debug::LogWarning("Desktop: the stored interface size Desktop.Scale = " + std::to_string(v) +
-                      " is not one of " + std::to_string(kInterfaceSizes[0]) + "% to " +
-                      std::to_string(std::end(kInterfaceSizes)[-1]) + "% in steps of 10; using 100%");
+    std::string sizes;
+    for (int s : kInterfaceSizes) sizes += (sizes.empty() ? "" : ", ") + std::to_string(s);
+    Debug::LogWarning("Desktop: the stored interface size Desktop.Scale = " + std::to_string(v) + " is not one of " +
+                      sizes + " (percent); using 100");
   }
   return 100;
 }

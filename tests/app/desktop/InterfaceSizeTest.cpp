@@ -214,6 +214,7 @@ TEST_F(InterfaceSizeStoreTest, AnOfferedSizeIsKeptAndAnyOtherReadsAs100WithOneLo
   };
   const Bad cases[] = {
       {"a size not offered", [] { PlayerPrefs::SetInt("Desktop.Scale", 55); }},
+      {"zero", [] { PlayerPrefs::SetInt("Desktop.Scale", 0); }},
       {"far out", [] { PlayerPrefs::SetInt("Desktop.Scale", 1 << 30); }},
       {"a fraction instead of a percentage", [] { PlayerPrefs::SetFloat("Desktop.Scale", 0.8f); }},
   };
