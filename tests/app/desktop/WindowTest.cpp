@@ -108,6 +108,16 @@ class WindowTest : public ProcessFixture {
     EXPECT_EQ(rc, 0) << args << "\n" << log();
     return load(file);
   }
+  // A screenshot after a scenario written from `text`.
+  Image shotOf(const std::string& text) {
+    std::string file = (dir_ / "shot.scn").string();
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    EXPECT_NE(f, nullptr) << file;
+    if (!f) return {};
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return shot(file);
+  }
   std::string log() const {
     std::string text;
     if (std::FILE* f = std::fopen((dir_ / "out.log").c_str(), "r")) {
@@ -306,12 +316,7 @@ TEST_F(WindowTest, HeadlightsLightTheRoadAheadAtNight) {
   };
   double road[3];
   for (int i = 0; i < 3; ++i) {
-    std::string file = (dir_ / (std::string(cases[i].name) + ".scn")).string();
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs(cases[i].scenario.c_str(), f);
-    std::fclose(f);
-    Image img = shot(file);
+    Image img = shotOf(cases[i].scenario);
     ASSERT_TRUE(img.ok()) << cases[i].name;
     road[i] = luma(img, 680, 760, 515, 550);  // right of the centre line, 10 m ahead
   }
@@ -322,12 +327,7 @@ TEST_F(WindowTest, HeadlightsLightTheRoadAheadAtNight) {
 TEST_F(WindowTest, TheTruckCastsAShadowOnTheRoad) {
   // By day from the chase view: the sun stands ahead and to the left, so the truck's shadow
   // falls on the road behind it, towards the camera; the road to its left is in the sun.
-  std::string file = (dir_ / "day.scn").string();
-  std::FILE* f = std::fopen(file.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(levelZeroScenario("store int SkyboxIndex 1\n").c_str(), f);
-  std::fclose(f);
-  Image img = shot(file);
+  Image img = shotOf(levelZeroScenario("store int SkyboxIndex 1\n"));
   ASSERT_TRUE(img.ok());
   double shade = luma(img, 600, 700, 545, 590), sun = luma(img, 400, 480, 550, 590);
   EXPECT_LT(shade, sun * 0.75) << "behind the truck " << shade << ", beside it " << sun;
@@ -375,12 +375,7 @@ TEST_F(WindowTest, TheMirrorShowsWhatIsBehindTheTruckMirroredLeftToRight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string file = (dir_ / "mirror.scn").string();
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs(levelZeroScenario("store int SkyboxIndex 1\n" + c.before, c.after).c_str(), f);
-    std::fclose(f);
-    Image img = shot(file);
+    Image img = shotOf(levelZeroScenario("store int SkyboxIndex 1\n" + c.before, c.after));
     ASSERT_TRUE(img.ok());
     RedInGlass g = redInMirror(img);
     if (c.after.find(mirror) != std::string::npos) {
@@ -406,14 +401,9 @@ TEST_F(WindowTest, TheMirrorIsDrawnInItsTurnUnderWhatComesAfterIt) {
   auto [x1, y1] = widgetSpot("scenes/gameplay.json", "/Canvas/HUD/BackMirror", 0.4f, 0.8f);  // below the title
   double glass[2];
   for (int paused = 0; paused < 2; ++paused) {
-    std::string file = (dir_ / "order.scn").string();
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    ASSERT_NE(f, nullptr);
     std::string after = "press /Canvas/HUD/Dashboard/Mirror\nstep 2\n";
     if (paused) after += "press /Canvas/HUD/PauseButton\nstep 2\n";
-    std::fputs(levelZeroScenario("store int SkyboxIndex 1\n", after).c_str(), f);
-    std::fclose(f);
-    Image img = shot(file);
+    Image img = shotOf(levelZeroScenario("store int SkyboxIndex 1\n", after));
     ASSERT_TRUE(img.ok());
     glass[paused] = luma(img, x0, x1, y0, y1);
   }
