@@ -160,6 +160,11 @@ void controlsTouch(Image& im) {
   pedal(im, {236 * k, 116 * k}, {22 * k, 40 * k}, hex(0xE03131));
   pedal(im, {292 * k, 100 * k}, {26 * k, 62 * k}, hex(0x51CF66));
 }
+// The on-screen driving controls: pedals and steering keys, each filling its picture.
+void pedalGas(Image& im) { pedal(im, {im.width() / 2.0f, im.height() / 2.0f}, {im.width() * 0.36f, im.height() * 0.42f}, hex(0x51CF66)); }
+void pedalBrake(Image& im) { pedal(im, {im.width() / 2.0f, im.height() / 2.0f}, {im.width() * 0.36f, im.height() * 0.40f}, hex(0xE03131)); }
+void steerLeft(Image& im) { key(im, {im.width() / 2.0f, im.height() / 2.0f}, im.width() * 0.40f, true); }
+void steerRight(Image& im) { key(im, {im.width() / 2.0f, im.height() / 2.0f}, im.width() * 0.40f, false); }
 void controlsTilt(Image& im) {
   float k = im.height() / 192.0f;
   V2 c{im.width() / 2.0f, 104 * k};
@@ -220,6 +225,10 @@ int main(int argc, char** argv) {
       {"controls_touch", 770, 440, controlsTouch},
       {"controls_tilt", 770, 440, controlsTilt},
       {"joystick", 520, 520, joystick},
+      {"pedal_gas", 400, 520, pedalGas},
+      {"pedal_brake", 220, 380, pedalBrake},
+      {"steer_left", 384, 384, steerLeft},
+      {"steer_right", 384, 384, steerRight},
       {"loading_background", 1920, 1080, pictures::loadingBackground},
   };
   for (int t = 0; t < 3; ++t)

@@ -8,6 +8,7 @@
 
 #include "app/desktop/KeyBindings.h"
 #include "app/desktop/UiFonts.h"
+#include "app/desktop/UiPictures.h"
 #include "app/record/Record.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -182,8 +183,15 @@ bool InputMap::heldIn(ImVec2 a, ImVec2 b) const {
   return std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return inside(p.x, p.y, a, b); });
 }
 
+bool InputMap::shown() const { return !covered_ && controlsShown(); }
+
+void InputMap::setCovered(bool covered) {
+  if (covered && !covered_) pointers_.clear();
+  covered_ = covered;
+}
+
 bool InputMap::pointerOnControls(float x, float y, int width, int height) const {
-  if (!controlsShown()) return false;
+  if (!shown()) return false;
   Layout L{static_cast<float>(width), static_cast<float>(height)};
   if (inside(x, y, L.gas0(), L.gas1()) || inside(x, y, L.brake0(), L.brake1())) return true;
   if (VehicleControls::controlType() == ControlType::TouchButtons)
@@ -214,7 +222,7 @@ void InputMap::apply(int width, int height, float cameraYaw, float dt) {
   float digital = (keys_[kD] ? 1.0f : 0.0f) - (keys_[kA] ? 1.0f : 0.0f);
   float analogue = padSteer_;
   float brake = keys_[kSpace] || padBrake_ ? 1.0f : 0.0f;
-  bool shown = controlsShown();
+  bool shown = this->shown();
   Layout L{static_cast<float>(width), static_cast<float>(height)};
   ControlType type = VehicleControls::controlType();
   if (shown) {
@@ -268,11 +276,25 @@ std::vector<std::pair<std::string, Rect>> drivingControlRects(const UiCanvas& ca
 }
 
 void InputMap::drawControls(ImDrawList& dl, const UiFonts& fonts, int width, int height) {
-  if (!controlsShown()) return;
+  if (!shown()) return;
   Layout L{static_cast<float>(width), static_cast<float>(height)};
-  auto box = [&](ImVec2 a, ImVec2 b, const char* label, bool held) {
-    dl.AddRectFilled(a, b, ImGui::ColorConvertFloat4ToU32({0.1f, 0.1f, 0.12f, held ? 0.75f : 0.45f}), 10);
-    dl.AddRect(a, b, IM_COL32(255, 255, 255, 160), 10, 0, 2);
+  // A control: a see-through plate, lit while held, with its picture (a pedal, an arrow);
+  // its label instead where the picture is missing.
+  auto control = [&](ImVec2 a, ImVec2 b, const char* picture, const char* label) {
+    bool held = heldIn(a, b);
+    float r = (b.x - a.x) * 0.14f;
+    dl.AddRectFilled(a, b, ImGui::ColorConvertFloat4ToU32({0.08f, 0.09f, 0.12f, held ? 0.62f : 0.34f}), r);
+    dl.AddRect(a, b, IM_COL32(255, 255, 255, held ? 220 : 120), r, 0, std::max(1.5f, (b.x - a.x) * 0.015f));
+    if (UiPicture* pic = uiPicture(picture)) {
+      float pad = held ? 0.12f : 0.08f;  // pressed in a little while held
+      float w = (b.x - a.x) * (1 - 2 * pad), h = (b.y - a.y) * (1 - 2 * pad);
+      float k = std::min(w / pic->width, h / pic->height), pw = pic->width * k, ph = pic->height * k;
+      ensureUiTexture(*pic, k);
+      ImVec2 c{(a.x + b.x) / 2, (a.y + b.y) / 2};
+      dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture)), {c.x - pw / 2, c.y - ph / 2},
+                  {c.x + pw / 2, c.y + ph / 2}, {0, 0}, {1, 1}, IM_COL32(255, 255, 255, held ? 255 : 225));
+      return;
+    }
     float size = (b.y - a.y) * 0.28f;
     ImVec2 t = fonts.measure(size, label);
     if (t.x > (b.x - a.x) * 0.9f) {  // narrow pedals: shrink the label to fit
@@ -281,18 +303,16 @@ void InputMap::drawControls(ImDrawList& dl, const UiFonts& fonts, int width, int
     }
     fonts.draw(dl, size, {(a.x + b.x - t.x) / 2, (a.y + b.y - t.y) / 2}, IM_COL32(255, 255, 255, 230), label);
   };
-  auto held = [&](ImVec2 a, ImVec2 b) { return heldIn(a, b); };
-  box(L.gas0(), L.gas1(), "GAS", held(L.gas0(), L.gas1()));
-  box(L.brake0(), L.brake1(), "BRAKE", held(L.brake0(), L.brake1()));
+  control(L.gas0(), L.gas1(), "pedal_gas", "GAS");
+  control(L.brake0(), L.brake1(), "pedal_brake", "BRAKE");
   ControlType type = VehicleControls::controlType();
   if (type == ControlType::TouchButtons) {
-    box(L.left0(), L.left1(), "<", held(L.left0(), L.left1()));
-    box(L.right0(), L.right1(), ">", held(L.right0(), L.right1()));
+    control(L.left0(), L.left1(), "steer_left", "<");
+    control(L.right0(), L.right1(), "steer_right", ">");
   } else if (type == ControlType::SteeringWheel) {
     ImVec2 c = L.wheel();
-    float r = L.wheelR(), a = VehicleControls::input().steer * 2.0f;
-    dl.AddCircle(c, r, IM_COL32(230, 230, 230, 200), 48, r * 0.16f);
-    dl.AddLine(c, {c.x + std::sin(a) * r, c.y - std::cos(a) * r}, IM_COL32(230, 230, 230, 200), r * 0.12f);
+    float r = L.wheelR();
+    dl.AddCircle(c, r, IM_COL32(230, 230, 230, 110), 64, r * 0.05f);  // how far a touch reaches
   } else {
     float x = (VehicleControls::input().steer + 1) / 2 * width;
     dl.AddRectFilled({0, height - 8.0f}, {static_cast<float>(width), static_cast<float>(height)}, IM_COL32(0, 0, 0, 90));

@@ -36,6 +36,9 @@ class InputMap {
   // Draws the on-screen driving controls of the current control type (when shown).
   void drawControls(ImDrawList& dl, const UiFonts& fonts, int width, int height);
   bool pointerOnControls(float x, float y, int width, int height) const;
+  // While a pause or result screen covers the level the controls are neither drawn nor
+  // pressed (a press there goes to the screen's buttons), and what was held lets go.
+  void setCovered(bool covered);
 
  private:
   std::array<bool, 8> keys_{};  // W A S D Space
@@ -44,6 +47,8 @@ class InputMap {
   int impactsFelt_ = 0;  // the driven truck's knocks already passed to the gamepads
   void rumbleOnImpacts();
   bool padBrake_ = false;
+  bool covered_ = false;
+  bool shown() const;
   struct Pointer {
     long long id;
     float x, y;

@@ -161,19 +161,22 @@ void markCovered(std::vector<Item>& items, const Rect& screen) {
 }
 
 void checkPairs(const std::vector<Item>& items, std::vector<std::string>& out) {
+  std::vector<bool> hidden(items.size(), false);  // said once: not again for what lies on it
   for (size_t i = 0; i < items.size(); ++i)
-    for (size_t j = i + 1; j < items.size(); ++j) {
+    for (size_t j = i + 1; j < items.size() && !hidden[i]; ++j) {
       const Item &a = items[i], &b = items[j];
       if (!a.coveredBy.empty() || !b.coveredBy.empty()) continue;
       if (related(a.go, b.go) || !intersects(a.box, b.box)) continue;
       if (a.overlay || b.overlay) continue;
-      bool onIt = contains(a.box, b.box), hidden = contains(b.box, a.box) && b.image;
-      if (hidden && !onIt) {  // drawn later and all over it
+      bool onIt = contains(a.box, b.box);
+      if (contains(b.box, a.box) && b.image && !onIt) {  // drawn later and all over it
         out.push_back(describe(a) + " lies hidden under " + describe(b));
+        hidden[i] = true;
         continue;
       }
       bool wholly = onIt || contains(b.box, a.box);
-      if (wholly && !(a.pressable && b.pressable)) continue;
+      // Lines of text over each other never read, whichever holds the other.
+      if (wholly && !(a.pressable && b.pressable) && !(a.text && b.text)) continue;
       out.push_back(describe(a) + (wholly ? " and " + describe(b) + " lie one inside the other" : " overlaps " + describe(b)));
     }
 }
@@ -198,6 +201,10 @@ std::vector<std::string> checkLayoutNow(const UiCanvas& canvas, const std::vecto
     if (isNeeded && it.pressable && !it.disabled && !it.coveredBy.empty())
       out.push_back(it.path + " is needed here but lies behind " + it.coveredBy);
   }
+  // A walk that names a widget it needs and reaches a screen without it checks the wrong screen.
+  for (auto& n : needed)
+    if (std::none_of(items.begin(), items.end(), [&](const Item& it) { return it.path.rfind(n, 0) == 0; }))
+      out.push_back(n + " is needed here but is not on the screen");
   std::erase_if(items, [](const Item& it) { return !it.coveredBy.empty(); });
   for (auto& it : items)
     if (!contains(screen, it.box) && !contains(it.box, screen)) out.push_back(describe(it) + " reaches off the screen");

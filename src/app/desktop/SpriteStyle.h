@@ -10,7 +10,9 @@
 
 // Card: a pressable picture (a level's thumbnail, a mode) in the button's frame.
 // Mirror: a rear-view mirror's housing round its glass (a RearView fills the glass).
-enum class SpriteKind { Flat, Button, Panel, Picture, Card, Mirror };
+// Backdrop: a dim over the whole screen with a panel behind the middle band where a
+// pause or result screen puts its title, figures and buttons.
+enum class SpriteKind { Flat, Button, Panel, Picture, Card, Mirror, Backdrop };
 
 struct SpriteStyle {
   SpriteKind kind = SpriteKind::Flat;

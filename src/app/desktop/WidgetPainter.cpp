@@ -71,6 +71,16 @@ void panel(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float 
   dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col({1, 1, 1, 0.28f * top.a}), r, 0, 2 * s);
 }
 
+// A pause or result screen: the world dimmed, and a panel behind the band from a little under
+// the buttons' row (30 % up the screen) to a little over the title (70 % up), so the title,
+// the figures and the buttons read as one card.
+void backdrop(ImDrawList& dl, WidgetPainter::Box b, Color dim, const UiCanvas& cv) {
+  paintShaded(dl, b, dim, dim, 0);
+  float halfW = std::min(500.0f, cv.width / 2 - 20), y0 = 0.30f * cv.height - 100, y1 = 0.70f * cv.height + 85;
+  Rect card{cv.width / 2 - halfW, y0, 2 * halfW, y1 - y0};
+  panel(dl, cv.toWindow(card), {0.09f, 0.14f, 0.26f, 0.96f}, {0.05f, 0.08f, 0.16f, 0.96f}, cv.scale, false);
+}
+
 void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float fill, float turnDeg) {
   UiPicture* pic = uiPicture(st.picture);
   if (!pic) return;
@@ -126,7 +136,8 @@ struct Look {
   float fill, turnDeg;
 };
 
-void drawLook(ImDrawList& dl, const Look& k, WidgetPainter::Box fb, float s) {
+void drawLook(ImDrawList& dl, const Look& k, WidgetPainter::Box fb, const UiCanvas& cv) {
+  float s = cv.scale;
   switch (k.style.kind) {
     case SpriteKind::Button: button(dl, fb, k.top, k.bottom, s, k.hover); break;
     case SpriteKind::Panel: panel(dl, fb, k.top, k.bottom, s, k.fullScreen); break;
@@ -137,6 +148,7 @@ void drawLook(ImDrawList& dl, const Look& k, WidgetPainter::Box fb, float s) {
       paintShaded(dl, fb, k.top, k.bottom, round);
     } break;
     case SpriteKind::Mirror: MirrorPainter::housing(dl, fb, k.top, k.bottom, s); break;
+    case SpriteKind::Backdrop: backdrop(dl, fb, k.top, cv); break;
   }
 }
 
@@ -181,6 +193,7 @@ void slider(ImDrawList& dl, const Slider& sl, WidgetPainter::Box b, float s, flo
 
 void WidgetPainter::draw(ImDrawList& dl, const UiFonts& fonts, int width, int height) {
   hits_.clear();
+  backdrop_ = false;
   UiCanvas canvas = UiCanvas::forWindow(width, height);
   blinking_.clear();
   mirrors_.begin();
@@ -225,7 +238,8 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, 
       paintShaded(dl, b, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, (b.y1 - b.y0) / 2);
     if (fb.x1 > fb.x0 && std::max(top.a, bottom.a) > 0.004f)
       drawLook(dl, {st, top, bottom, c, hover, disabled, fullScreen, filled ? img->fillAmount : 1,
-                    -go.transform().eulerAngles().z}, fb, s);
+                    -go.transform().eulerAngles().z}, fb, cv);
+    if (st.kind == SpriteKind::Backdrop) backdrop_ = true;
     if (rearView) mirrors_.view(dl, *rearView, b, top, bottom, s, st.kind == SpriteKind::Mirror);
     bool picture = st.kind == SpriteKind::Picture || st.kind == SpriteKind::Card;
     if (!picture && std::min(top.a, bottom.a) >= 0.9f) backed = true;

@@ -32,6 +32,9 @@ class WidgetPainter {
   GameObject* objectAt(float x, float y) const;
   // How rear views (RearView widgets) get the scene drawn into them; none: their glass stays dark.
   void setViewDrawer(ViewDrawer d) { mirrors_.setDrawer(std::move(d)); }
+  // A pause or result screen (a backdrop) was drawn in the last frame: it has the screen,
+  // so the on-screen driving controls step aside.
+  bool backdropShown() const { return backdrop_; }
 
  private:
   struct Hit {
@@ -49,6 +52,7 @@ class WidgetPainter {
   Box dragBox_{};
   std::vector<GameObject*> blinking_;  // hidden arrows drawn this frame, as the lamps are lit
   MirrorPainter mirrors_;
+  bool backdrop_ = false;
 };
 
 // A rounded rectangle shaded from top to bottom.

@@ -324,6 +324,7 @@ void GameWindow::render() {
   if (m.overlay) m.drawOverlay();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   m.widgets.draw(dl, m.fonts, w, h);
+  m.input.setCovered(m.widgets.backdropShown());
   m.input.drawControls(dl, m.fonts, w, h);
   m.settings.draw(UiCanvas::forWindow(w, h), m.fonts, m.controls());
   m.ads.draw(*ImGui::GetForegroundDrawList(), m.fonts, w, h);

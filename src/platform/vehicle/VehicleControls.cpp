@@ -90,7 +90,14 @@ void MobileControlsPanel::OnEnable() {
   apply();
 }
 
-void MobileControlsPanel::Update() { apply(); }
+void MobileControlsPanel::Update() {
+  apply();
+  // The on-screen wheel turns with the steering, clockwise for right, up to 120 degrees.
+  if (GameObject* w = steeringWheel.get(); w && w->activeSelf()) {
+    float turn = -120 * VehicleControls::input().steer;
+    if (turn != wheelTurn_) w->transform().setLocalEulerAngles({0, 0, wheelTurn_ = turn});
+  }
+}
 
 void MobileControlsPanel::RecoverTruck() {
   if (TruckController* t = VehicleControls::activeTruck()) t->Recover();

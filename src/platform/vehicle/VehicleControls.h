@@ -59,4 +59,5 @@ class MobileControlsPanel : public Behaviour {
  private:
   void apply();
   int shown_ = -1;
+  float wheelTurn_ = 0;  // degrees the on-screen wheel is turned to
 };

@@ -104,6 +104,41 @@ TEST_F(InputMapTest, TwoTouchesHoldGasAndSteeringAtOnce) {
   EXPECT_EQ(frames(1.0f), 0.0f);
 }
 
+// A pause or result screen over the level takes the screen: a press where the pedals stand
+// is the screen's, and a thumb left on the gas no longer drives.
+TEST_F(InputMapTest, ControlsStepAsideWhileAScreenCoversTheLevel) {
+  VehicleControls::setControlType(ControlType::TouchButtons);
+  const float gasX = 1620, gasY = kH - 200;
+  ASSERT_TRUE(map.pointerOnControls(gasX, gasY, kW, kH));
+  map.pointer(1, true, gasX, gasY);
+  frames(0.1f);
+  EXPECT_EQ(VehicleControls::input().throttle, 1.0f);
+  map.setCovered(true);
+  EXPECT_FALSE(map.pointerOnControls(gasX, gasY, kW, kH));
+  frames(0.1f);
+  EXPECT_EQ(VehicleControls::input().throttle, 0.0f);
+  map.setCovered(false);
+  frames(0.1f);
+  EXPECT_EQ(VehicleControls::input().throttle, 0.0f) << "the thumb held before the screen came up was let go";
+  EXPECT_TRUE(map.pointerOnControls(gasX, gasY, kW, kH));
+}
+
+// The on-screen wheel shows the steering: turned clockwise on screen for a right turn.
+TEST_F(InputMapTest, TheOnScreenWheelTurnsWithTheSteering) {
+  GameObject* wheel = GameObject::Create("Wheel");
+  GameObject* panel = GameObject::Create("Panel");
+  auto* controls = panel->AddComponent<MobileControlsPanel>();
+  controls->steeringWheel = Ref<GameObject>(wheel);
+  VehicleControls::setControlType(ControlType::SteeringWheel);
+  for (float steer : {0.5f, -1.0f, 0.0f}) {
+    VehicleControls::setInput(0, steer, 0);
+    controls->Update();
+    float z = wheel->transform().localEulerAngles().z;
+    if (z > 180) z -= 360;
+    EXPECT_NEAR(z, -120 * steer, 0.01f) << "steer " << steer;
+  }
+}
+
 TEST_F(InputMapTest, AnalogueSourcesApplyAtOnceWithASmallDeadZone) {
   stick(32767 / 2);
   float half = frames(kFrame);

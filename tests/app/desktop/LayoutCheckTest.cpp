@@ -70,6 +70,10 @@ TEST(LayoutCheck, FindsEachKindOfProblem) {
        1920, 1080, "/Canvas/P/T text contrast"},
       {"mid-grey text over the world", R"({"name": "T", "rect": {"size": [600, 100]}, "components": [{"type": "Text", "text": "Hi", "color": [0.5, 0.5, 0.5, 1]}]})",
        1920, 1080, "/Canvas/T text contrast"},
+      // A read-out of one canvas over a message of another: neither line reads.
+      {"a short line of text inside a longer one", R"({"name": "Message", "rect": {"size": [1000, 160]}, "components": [{"type": "Text", "text": "No connection. Check it and try again."}]},
+        {"name": "Objective", "rect": {"size": [500, 60]}, "components": [{"type": "Text", "text": "Drive on", "fontSize": 32}]})",
+       1920, 1080, "/Canvas/Message (text) and /Canvas/Objective (text) lie one inside the other"},
   };
   for (const Case& c : cases) {
     auto found = problems(c.widgets, c.w, c.h);
@@ -90,6 +94,16 @@ TEST(LayoutCheck, AButtonThePlayerNeedsMustNotLieBehindAPanel) {
   auto found = problems(widgets, 1920, 1080, {"/Canvas/A"});
   ASSERT_EQ(found.size(), 1u) << joined(found);
   EXPECT_EQ(found[0], "/Canvas/A is needed here but lies behind /Canvas/Cover");
+}
+
+// A walk that reaches a screen without the widget it names checks the wrong screen.
+TEST(LayoutCheck, AWidgetAWalkNeedsMustBeOnTheScreen) {
+  std::string hidden = R"({"name": "Go", "active": false, "rect": {"size": [300, 100]},
+                          "components": [{"type": "Image", "sprite": "button"}, {"type": "Button"}]})";
+  auto found = problems(std::string(kButtonA) + ", " + hidden, 1920, 1080, {"/Canvas/Go"});
+  ASSERT_EQ(found.size(), 1u) << joined(found);
+  EXPECT_EQ(found[0], "/Canvas/Go is needed here but is not on the screen");
+  EXPECT_TRUE(problems(kButtonA, 1920, 1080, {"/Canvas/A"}).empty());
 }
 
 TEST(LayoutCheck, ContrastRatiosMatchTheKnownValues) {
