@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/desktop/TextLayout.h"
+#include "app/desktop/UiPictures.h"
 
 namespace {
 // Canvas units. 36 is the common label; 20 the frame figures, 120 titles and the ads'
@@ -78,14 +79,7 @@ bool UiFonts::update(float canvasScale) {
   atlas.GetTexDataAsAlpha8(&alpha, &w, &h);
 
   release();
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GLuint tex = newUiTexture(false);
 #ifdef __EMSCRIPTEN__
   // WebGL 2 cannot swizzle: white with the coverage as alpha, two bytes a texel.
   std::vector<unsigned char> la(static_cast<size_t>(w) * h * 2, 255);

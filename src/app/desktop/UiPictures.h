@@ -29,7 +29,10 @@ std::vector<unsigned char> halvedRgba(const UiPicture& pic, int& width, int& hei
 // Uploads the picture as a texture for showing at `shown` screen pixels per picture pixel:
 // at half its size (a quarter of the memory) while that is enough, and in full from the
 // first time it is shown larger, for good (so a picture shown at two sizes is not uploaded
-// again and again). Needs the window's GL context (Window.cpp).
+// again and again). Needs the window's GL context (UiTextures.cpp).
 void ensureUiTexture(UiPicture& pic, float shown);
+// A new texture on the window's GL context, bound: linear filtering (through mipmaps when
+// asked), edges clamped, rows read tightly packed.
+unsigned newUiTexture(bool mipmaps);
 // Every picture loaded so far (the window frees their textures on close).
 std::vector<UiPicture*> loadedUiPictures();

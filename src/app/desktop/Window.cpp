@@ -75,29 +75,6 @@ bool visibleDriver() {
 long long fingerPointer(const SDL_Event& e) { return static_cast<long long>(e.tfinger.fingerId) + 1; }
 }  // namespace
 
-void ensureUiTexture(UiPicture& pic, float shown) {
-  bool halve = uiTextureHalved(shown);
-  if (pic.width <= 0 || (pic.texture && (!pic.textureHalved || halve))) return;
-  if (pic.texture) {
-    GLuint old = pic.texture;
-    glDeleteTextures(1, &old);
-  }
-  int w = pic.width, h = pic.height;
-  std::vector<unsigned char> half = halve ? halvedRgba(pic, w, h) : std::vector<unsigned char>();
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, halve ? half.data() : pic.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  pic.texture = tex;
-  pic.textureHalved = halve;
-}
-
 bool canOpenWindow() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   if (!visibleDriver()) {
