@@ -166,9 +166,11 @@ void text(ImDrawList& dl, const UiFonts& fonts, const Text& t, const Rect& r, co
   for (auto& l : block.lines) {
     ImVec2 p{b.x0 + l.x * cv.scale, b.y0 + l.y * cv.scale};
     if (!backed) {  // nothing opaque behind: an edge keeps the text readable over the world
-      for (float dx : {-e, 0.0f, e})
-        for (float dy : {-e, 0.0f, e})
-          if (dx != 0 || dy != 0) fonts.draw(dl, size, {p.x + dx, p.y + dy}, col(edge), s + l.begin, s + l.end);
+      int copies = e <= 1.5f ? 8 : 16;  // round about the letters; a wide edge needs more to stay round
+      for (int i = 0; i < copies; ++i) {
+        float a = 6.2831853f * i / copies;
+        fonts.draw(dl, size, {p.x + e * std::cos(a), p.y + e * std::sin(a)}, col(edge), s + l.begin, s + l.end);
+      }
     } else {
       fonts.draw(dl, size, {p.x + e * 0.7f, p.y + e * 0.9f}, col({0, 0, 0, 0.35f * c.a}), s + l.begin, s + l.end);
     }
