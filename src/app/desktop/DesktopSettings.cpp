@@ -95,6 +95,7 @@ void styleFor(float scale) {
   st.FramePadding = {12, 5};
   st.ItemSpacing = {12, 8};
   st.WindowBorderSize = 2;
+  st.GrabMinSize = 22;
   st.ScaleAllSizes(scale);
   ImVec4* c = st.Colors;
   c[ImGuiCol_WindowBg] = {0.07f, 0.11f, 0.21f, 0.96f};
@@ -105,7 +106,7 @@ void styleFor(float scale) {
   c[ImGuiCol_ButtonActive] = {0.60f, 0.18f, 0.04f, 1};
   c[ImGuiCol_FrameBg] = {0.03f, 0.05f, 0.10f, 0.9f};
   c[ImGuiCol_FrameBgHovered] = {0.06f, 0.09f, 0.17f, 0.9f};
-  c[ImGuiCol_SliderGrab] = {0.97f, 0.97f, 0.97f, 1};
+  c[ImGuiCol_SliderGrab] = {0.95f, 0.55f, 0.12f, 1};  // the orange of the menu's own sliders
   c[ImGuiCol_SliderGrabActive] = {1, 0.85f, 0.3f, 1};
   c[ImGuiCol_CheckMark] = {1, 0.62f, 0.15f, 1};
   c[ImGuiCol_Header] = {0.72f, 0.24f, 0.05f, 0.8f};
@@ -219,6 +220,7 @@ void SettingsOverlay::drawHelp(const UiCanvas& canvas, const UiFonts& fonts) {
   float s = canvas.scale;
   ImGui::SetNextWindowPos({canvas.pixelsW / 2.0f, canvas.pixelsH / 2.0f}, ImGuiCond_Always, {0.5f, 0.5f});
   ImGui::SetNextWindowSize({900 * s, 0});
+  ImGui::SetNextWindowBgAlpha(1);  // over a busy level: nothing shows through
   ImGui::Begin("Controls", nullptr, kPanel | ImGuiWindowFlags_AlwaysAutoResize);
   windowText(fonts, 34 * s);
   heading("Controls");
@@ -232,11 +234,13 @@ void SettingsOverlay::drawHelp(const UiCanvas& canvas, const UiFonts& fonts) {
     auto a = static_cast<DriveAction>(i);
     row(KeyBindings::keyName(KeyBindings::key(a)), KeyBindings::label(a));
   }
+  row("R", "Truck back on its wheels");
   row("Arrow keys", "Headlights and the cab camera");
   row("Escape", "Pause, or back one screen");
   row("F11, Alt+Enter", "Full screen");
   row("F1", "This help");
   row("F3", "Frame figures");
+  row("F9", "Save the session as a playtest");
   row("Mouse, touch", "The on-screen buttons and pedals");
   ImGui::Separator();
   ImGui::TextUnformatted("Keys can be changed in Settings.");

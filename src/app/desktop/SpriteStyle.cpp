@@ -77,7 +77,7 @@ SpriteStyle spriteStyle(const std::string& s) {
   auto& t = table();
   if (auto it = t.find(s); it != t.end()) return it->second;
   if (s.rfind("button_", 0) == 0) return t.at("button");
-  if (s.rfind("panel_", 0) == 0) return panel(0.94f);
+  if (s.rfind("panel_", 0) == 0) return panel(1);  // a screen of the menu: the 3D hall behind stays hidden
   if (s.rfind("pic_", 0) == 0) return picture(s.c_str() + 4);  // any picture by name: pic_mode1
   if (s.rfind("card_", 0) == 0) {  // a picture in a button's frame: card_level3
     SpriteStyle st = picture(s.c_str() + 5, false, true);
