@@ -310,6 +310,8 @@ bool openRearViews() {
 int bench(GameWindow& w, const Options& o) {
   Engine& e = Engine::get();
   bool mirrorOpen = false;
+  std::vector<double> sceneMs, viewMs;  // --mirror: the 3D frame's time (rear view included) and the rear view's
+  if (o.mirror) w.timePasses(true);
   // Let the level start (intro, placement), then drive in long curves.
   std::vector<double> ms;
   ms.reserve(o.benchFrames);
@@ -323,6 +325,10 @@ int bench(GameWindow& w, const Options& o) {
     VehicleControls::setInput(1.0f, 0.6f * std::sin(i / 90.0f), 0.0f);
     if (o.mirror && !mirrorOpen) mirrorOpen = openRearViews();
     e.runFrame(1.0 / 60);
+    if (w.rearViewMs() > 0) {
+      sceneMs.push_back(w.sceneMs() + w.rearViewMs());
+      viewMs.push_back(w.rearViewMs());
+    }
     Uint64 b = SDL_GetPerformanceCounter();
     w.present();
     ms.push_back((SDL_GetPerformanceCounter() - a) * 1000.0 / freq);
@@ -337,9 +343,17 @@ int bench(GameWindow& w, const Options& o) {
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
   std::printf("bench: %zu frames at %dx%d in %.2f s: %.1f fps; frame ms p50 %.2f, p99 %.2f, max %.2f "
-              "(%.2f of it finishing the drawing and showing it); %d draw calls; truck top speed %.0f km/h%s\n",
+              "(%.2f of it finishing the drawing and showing it); %d draw calls; truck top speed %.0f km/h",
               ms.size(), w.width(), w.height(), total, ms.size() / total, pct(0.5), pct(0.99), sorted.back(),
-              presentMs / ms.size(), w.drawCalls(), topSpeed, mirrorOpen ? "; rear view open" : "");
+              presentMs / ms.size(), w.drawCalls(), topSpeed);
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  if (!viewMs.empty())  // each pass timed from an idle pipeline to the end of its drawing
+    std::printf("; rear view open in %zu frames: 3D frame p50 %.2f ms, of which the rear view p50 %.2f ms",
+                viewMs.size(), median(sceneMs), median(viewMs));
+  std::printf("\n");
   return 0;
 }
 

@@ -281,6 +281,9 @@ std::string GameWindow::open(int width, int height, bool withSound, bool keepFra
 int GameWindow::width() const { int w, h; impl_->size(w, h); return w; }
 int GameWindow::height() const { int w, h; impl_->size(w, h); return h; }
 int GameWindow::drawCalls() const { return impl_->renderer.lastDrawCalls(); }
+void GameWindow::timePasses(bool on) { impl_->renderer.setTimed(on); }
+double GameWindow::sceneMs() const { return impl_->renderer.lastDrawMs(); }
+double GameWindow::rearViewMs() const { return impl_->renderer.lastViewsMs(); }
 bool GameWindow::minimised() const { return (SDL_GetWindowFlags(impl_->win) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void GameWindow::render() {

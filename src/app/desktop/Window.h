@@ -39,6 +39,11 @@ class GameWindow {
   int width() const;
   int height() const;
   int drawCalls() const;
+  // Benchmarks: the 3D frame and the rear views drawn into it are timed to the end of their
+  // drawing; their milliseconds in the last frame.
+  void timePasses(bool on);
+  double sceneMs() const;
+  double rearViewMs() const;
 
  private:
   struct Impl;

@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/render/DrawList.h"
@@ -48,6 +49,23 @@ struct GlRenderer::Impl {
   Mat4 shadowMatrix;
   bool shadowOn = false;
   float shadowTexel = 0;
+  bool timed = false;
+  double drawMs = 0, viewsMs = 0;
+
+  // Runs a pass; when timed, from an idle pipeline to the end of its drawing, in ms.
+  template <class Fn>
+  double pass(Fn&& fn) {
+    if (!timed) {
+      fn();
+      return 0;
+    }
+    glFinish();
+    auto start = std::chrono::steady_clock::now();
+    fn();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  void drawFrame(int width, int height);
 
   void readQuality() {
     if (fixedQuality || frameNo % 30 != 1) return;
@@ -197,6 +215,9 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 int GlRenderer::lastDrawCalls() const { return impl_->drawCalls; }
 const ViewSetup* GlRenderer::lastView() const { return impl_->list.view.hasCamera ? &impl_->list.view : nullptr; }
+void GlRenderer::setTimed(bool on) { impl_->timed = on; }
+double GlRenderer::lastDrawMs() const { return impl_->drawMs; }
+double GlRenderer::lastViewsMs() const { return impl_->viewsMs; }
 void GlRenderer::setQuality(RenderQuality q) {
   impl_->quality = q;
   impl_->fixedQuality = true;
@@ -225,6 +246,12 @@ std::string GlRenderer::init() {
 void GlRenderer::draw(int width, int height) {
   Impl& m = *impl_;
   if (width <= 0 || height <= 0) return;  // minimised: nothing to draw, and no frame to size
+  m.viewsMs = 0;
+  m.drawMs = m.pass([&] { m.drawFrame(width, height); });
+}
+
+void GlRenderer::Impl::drawFrame(int width, int height) {
+  Impl& m = *this;
   ++m.frameNo;
   m.drawCalls = 0;
   m.readQuality();
@@ -242,5 +269,5 @@ void GlRenderer::draw(int width, int height) {
 
 void GlRenderer::drawView(const ViewSetup& view, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
-  impl_->scene(view, x, y, width, height);
+  impl_->viewsMs += impl_->pass([&] { impl_->scene(view, x, y, width, height); });
 }

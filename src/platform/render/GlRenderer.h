@@ -26,6 +26,11 @@ class GlRenderer {
   const ViewSetup* lastView() const;
   // Fixes the quality instead of reading it from the store each frame (benchmarks).
   void setQuality(RenderQuality q);
+  // Benchmarks: each pass waits for its drawing to finish and is timed; the milliseconds of
+  // the last draw() and of the drawView()s after it.
+  void setTimed(bool on);
+  double lastDrawMs() const;
+  double lastViewsMs() const;
 
  private:
   struct Impl;

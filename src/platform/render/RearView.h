@@ -16,7 +16,7 @@ class RearView : public Component {
   float behind = -2.4f;    // m behind the vehicle's origin along its heading (less than 0: ahead, over the cab)
   float above = 5.0f;      // m above its origin, along its up
   float pitch = 7;         // degrees the eye looks down from the vehicle's floor
-  float farClip = 500;     // m: a mirror need not see as far as the driver
+  float farClip = 250;     // m: a mirror need not see as far as the driver (a cheaper pass)
   bool mirrored = true;
 
   // The eye for a vehicle standing as `vehicle` stands.
