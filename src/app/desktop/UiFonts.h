@@ -36,7 +36,7 @@ class UiFonts {
   // true when it did. Between frames only (before ImGui::NewFrame), with the window's
   // GL context current. The first call also takes over the ImGui backend's font texture.
   bool update(float canvasScale);
-  // The font that draws text of this pixel height crisply.
+  // The font that draws text of this pixel height crisply (after the first update()).
   ImFont& at(float pixels) const;
   // Text of `pixels` height at `pos` (its top-left), wrapped at `wrapWidth` when above 0.
   void draw(ImDrawList& dl, float pixels, const ImVec2& pos, unsigned color, const char* begin,
