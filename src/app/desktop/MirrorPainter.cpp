@@ -94,12 +94,14 @@ void MirrorPainter::run(const ImDrawList*, const ImDrawCmd* cmd) {
   const auto* p = static_cast<const Pending*>(cmd->UserCallbackData);
   const ImDrawData* dd = ImGui::GetDrawData();
   if (!p || !dd || !p->drawer || !*p->drawer) return;
-  // Draw-list units to frame pixels as the widgets' own drawing maps them; GL counts rows
-  // from the bottom.
-  ImVec2 k = dd->FramebufferScale, o = dd->DisplayPos;
+  FrameRect r = frameRect(p->box, {dd->DisplayPos.x, dd->DisplayPos.y}, {dd->FramebufferScale.x, dd->FramebufferScale.y},
+                          dd->DisplaySize.y);
+  (*p->drawer)(p->view, r.x, r.y, r.width, r.height);
+}
+
+MirrorPainter::FrameRect MirrorPainter::frameRect(Box b, Vector2 origin, Vector2 scale, float displayHeight) {
   auto px = [](float v) { return static_cast<int>(std::lround(v)); };
-  int x0 = px((p->box.x0 - o.x) * k.x), x1 = px((p->box.x1 - o.x) * k.x);
-  int top = px((p->box.y0 - o.y) * k.y), bottom = px((p->box.y1 - o.y) * k.y);
-  int frameH = px(dd->DisplaySize.y * k.y);
-  (*p->drawer)(p->view, x0, frameH - bottom, x1 - x0, bottom - top);
+  int x0 = px((b.x0 - origin.x) * scale.x), x1 = px((b.x1 - origin.x) * scale.x);
+  int top = px((b.y0 - origin.y) * scale.y), bottom = px((b.y1 - origin.y) * scale.y);
+  return {x0, px(displayHeight * scale.y) - bottom, x1 - x0, bottom - top};
 }

@@ -33,6 +33,14 @@ class MirrorPainter {
   // vehicle to look back from.
   void view(ImDrawList& dl, const RearView& rv, Box b, Color top, Color bottom, float scale, bool framed);
 
+  // A box of the draw list in pixels of the frame it is drawn into, as the widgets' own
+  // drawing maps it (the draw list's origin and its units' size in pixels; the display's
+  // height in units), with GL's rows counted from the bottom.
+  struct FrameRect {
+    int x, y, width, height;
+  };
+  static FrameRect frameRect(Box b, Vector2 origin, Vector2 scale, float displayHeight);
+
  private:
   struct Pending {
     const ViewDrawer* drawer = nullptr;
