@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/desktop/WidgetPainter.h"
 #include "platform/render/RearView.h"
