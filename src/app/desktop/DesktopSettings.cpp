@@ -95,7 +95,7 @@ void styleFor(float scale) {
   st.FramePadding = {12, 5};
   st.ItemSpacing = {12, 8};
   st.WindowBorderSize = 2;
-  st.GrabMinSize = 22;
+  st.GrabMinSize = 16;
   st.ScaleAllSizes(scale);
   ImVec4* c = st.Colors;
   c[ImGuiCol_WindowBg] = {0.07f, 0.11f, 0.21f, 0.96f};

@@ -71,14 +71,28 @@ void panel(ImDrawList& dl, WidgetPainter::Box b, Color top, Color bottom, float 
   dl.AddRect({b.x0, b.y0}, {b.x1, b.y1}, col({1, 1, 1, 0.28f * top.a}), r, 0, 2 * s);
 }
 
-// A pause or result screen: the world dimmed, and a panel behind the band from a little under
-// the buttons' row (30 % up the screen) to a little over the title (70 % up), so the title,
-// the figures and the buttons read as one card.
-void backdrop(ImDrawList& dl, WidgetPainter::Box b, Color dim, const UiCanvas& cv) {
+// A pause, result or question screen: what lies behind dimmed, and a card round what the
+// screen shows (`content`: its shown children), so the title, the figures and the buttons
+// read as one dialog.
+void backdrop(ImDrawList& dl, WidgetPainter::Box b, Color dim, const UiCanvas& cv, const Rect& content) {
   paintShaded(dl, b, dim, dim, 0);
-  float halfW = std::min(500.0f, cv.width / 2 - 20), y0 = 0.30f * cv.height - 100, y1 = 0.70f * cv.height + 85;
-  Rect card{cv.width / 2 - halfW, y0, 2 * halfW, y1 - y0};
-  panel(dl, cv.toWindow(card), {0.09f, 0.14f, 0.26f, 0.96f}, {0.05f, 0.08f, 0.16f, 0.96f}, cv.scale, false);
+  if (content.w <= 0 || content.h <= 0) return;
+  constexpr float kMargin = 50;
+  float x0 = std::max(10.0f, content.x - kMargin), x1 = std::min(cv.width - 10, content.x + content.w + kMargin);
+  float y0 = std::max(10.0f, content.y - kMargin), y1 = std::min(cv.height - 10, content.y + content.h + kMargin);
+  panel(dl, cv.toWindow({x0, y0, x1 - x0, y1 - y0}), {0.09f, 0.14f, 0.26f, 0.96f}, {0.05f, 0.08f, 0.16f, 0.96f},
+        cv.scale, false);
+}
+
+// The rectangle round the shown children of a widget (canvas units); empty when none shows.
+Rect shownChildren(const GameObject& go, const UiCanvas& cv) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (auto& ch : go.children()) {
+    if (!ch->activeSelf()) continue;
+    Rect r = cv.rectOf(*ch);
+    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y), x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+  }
+  return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{0, 0, 0, 0};
 }
 
 void picture(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, float fill, float turnDeg) {
@@ -134,6 +148,7 @@ struct Look {
   Color colour;       // the image's own colour
   bool hover, disabled, fullScreen;
   float fill, turnDeg;
+  Rect content;  // a backdrop's card goes round this
 };
 
 void drawLook(ImDrawList& dl, const Look& k, WidgetPainter::Box fb, const UiCanvas& cv) {
@@ -148,7 +163,7 @@ void drawLook(ImDrawList& dl, const Look& k, WidgetPainter::Box fb, const UiCanv
       paintShaded(dl, fb, k.top, k.bottom, round);
     } break;
     case SpriteKind::Mirror: MirrorPainter::housing(dl, fb, k.top, k.bottom, s); break;
-    case SpriteKind::Backdrop: backdrop(dl, fb, k.top, cv); break;
+    case SpriteKind::Backdrop: backdrop(dl, fb, k.top, cv, k.content); break;
   }
 }
 
@@ -240,7 +255,8 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, 
       paintShaded(dl, b, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, (b.y1 - b.y0) / 2);
     if (fb.x1 > fb.x0 && std::max(top.a, bottom.a) > 0.004f)
       drawLook(dl, {st, top, bottom, c, hover, disabled, fullScreen, filled ? img->fillAmount : 1,
-                    -go.transform().eulerAngles().z}, fb, cv);
+                    -go.transform().eulerAngles().z,
+                    st.kind == SpriteKind::Backdrop ? shownChildren(go, cv) : Rect{0, 0, 0, 0}}, fb, cv);
     if (st.kind == SpriteKind::Backdrop) backdrop_ = true;
     if (rearView) mirrors_.view(dl, *rearView, b, top, bottom, s, st.kind == SpriteKind::Mirror);
     bool picture = st.kind == SpriteKind::Picture || st.kind == SpriteKind::Card;
