@@ -37,7 +37,7 @@ MeshData box() {
   return b.d;
 }
 
-MeshData cylinder(int seg = 18) {
+MeshData cylinder(int seg = 40) {  // round enough for a 10 m turntable seen close up
   Builder b;
   for (int i = 0; i < seg; ++i) {
     float a0 = 2 * Mathf::PI * i / seg, a1 = 2 * Mathf::PI * (i + 1) / seg;
