@@ -11,5 +11,9 @@ std::vector<std::function<void()>>& resets() {
 
 void ProcessState::add(std::function<void()> reset) { resets().push_back(std::move(reset)); }
 void ProcessState::resetAll() {
-  for (auto& r : resets()) r();
+  // By index and on a copy: a reset may register another (a list made on first use).
+  for (size_t i = 0; i < resets().size(); ++i) {
+    std::function<void()> reset = resets()[i];
+    reset();
+  }
 }

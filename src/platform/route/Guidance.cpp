@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Light.h"
-#include "platform/core/ProcessState.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/PlayerCamera.h"
@@ -99,25 +99,15 @@ bool RouteGuide::standAside() {
   return covered;
 }
 
-namespace {
-std::vector<Ref<FadeCaption>>& captions() {
-  static std::vector<Ref<FadeCaption>> list;
-  return list;
-}
-const bool captionsReset = (ProcessState::add([] { captions().clear(); }), true);
-}  // namespace
-
 void FadeCaption::Update() {
-  auto& list = captions();
-  if (std::find_if(list.begin(), list.end(), [this](auto& r) { return r.get() == this; }) == list.end())
-    list.emplace_back(this);
+  auto& list = LiveList<FadeCaption>::get();
+  if (!list.contains(this)) list.add(this);
   if (Text* t = GetComponent<Text>()) t->enabled = fade && fade->activeInHierarchy();
 }
 
 bool FadeCaption::anyFadeShown() {
-  for (auto& c : captions())
-    if (c && c->fade && c->fade->activeInHierarchy()) return true;
-  return false;
+  auto shown = [](const FadeCaption& c) { return c.fade && c.fade->activeInHierarchy(); };
+  return LiveList<FadeCaption>::get().newest(shown) != nullptr;
 }
 
 // While the driver walks, the walking stick is up and the driving controls are away; while

@@ -4,30 +4,21 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/ProcessState.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Registry.h"
 
 namespace {
-std::vector<Ref<Route>>& liveRoutes() {
-  static std::vector<Ref<Route>> list;
-  return list;
-}
-const bool resetRegistered = (ProcessState::add([] { liveRoutes().clear(); }), true);
-
 float flatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
 void Route::onWorldActiveChanged(bool active) {
-  auto& list = liveRoutes();
-  std::erase_if(list, [this](const Ref<Route>& r) { return !r || r.get() == this; });
-  if (active) list.emplace_back(this);
+  if (active) LiveList<Route>::get().add(this);
+  else LiveList<Route>::get().remove(this);
 }
 
 Route* Route::live() {
-  auto& list = liveRoutes();
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (Route* r = it->get(); r && r->gameObject().activeInHierarchy() && r->points.size() >= 2) return r;
-  return nullptr;
+  return LiveList<Route>::get().newest(
+      [](const Route& r) { return r.gameObject().activeInHierarchy() && r.points.size() >= 2; });
 }
 
 const std::vector<Vector3>& Route::worldPoints() const {

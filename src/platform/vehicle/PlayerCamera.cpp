@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/ProcessState.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,19 +13,8 @@
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
 
-namespace {
-std::vector<Ref<PlayerCamera>>& liveCameras() {
-  static std::vector<Ref<PlayerCamera>> c;
-  return c;
-}
-const bool resetRegistered = (ProcessState::add([] { liveCameras().clear(); }), true);
-}  // namespace
-
 PlayerCamera* PlayerCamera::active() {
-  auto& list = liveCameras();
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (PlayerCamera* c = it->get(); c && c->isActiveAndEnabled()) return c;
-  return nullptr;
+  return LiveList<PlayerCamera>::get().newest([](const PlayerCamera& c) { return c.isActiveAndEnabled(); });
 }
 
 void PlayerCamera::setMode(CameraMode m) {
@@ -39,16 +28,11 @@ void PlayerCamera::SwitchMode() {
 }
 
 void PlayerCamera::OnEnable() {
-  auto& list = liveCameras();
-  list.erase(std::remove_if(list.begin(), list.end(), [&](auto& r) { return !r || r.get() == this; }), list.end());
-  list.emplace_back(this);
+  LiveList<PlayerCamera>::get().add(this);
   snap();
 }
 
-void PlayerCamera::OnDisable() {
-  auto& list = liveCameras();
-  list.erase(std::remove_if(list.begin(), list.end(), [&](auto& r) { return !r || r.get() == this; }), list.end());
-}
+void PlayerCamera::OnDisable() { LiveList<PlayerCamera>::get().remove(this); }
 
 Transform* PlayerCamera::followed() const {
   if (Transform* t = target.get()) return t;

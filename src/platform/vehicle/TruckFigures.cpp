@@ -1,37 +1,17 @@
 #include "platform/vehicle/TruckFigures.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
-#include "platform/core/ProcessState.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Registry.h"
 
-namespace {
-std::vector<Ref<TruckFigures>>& liveFigures() {
-  static std::vector<Ref<TruckFigures>> s;
-  return s;
-}
-const bool resetRegistered = (ProcessState::add([] { liveFigures().clear(); }), true);
-
-void forget(TruckFigures* figures) {
-  auto& list = liveFigures();
-  list.erase(std::remove_if(list.begin(), list.end(), [&](auto& r) { return !r || r.get() == figures; }), list.end());
-}
-}  // namespace
-
-TruckFigures::~TruckFigures() { forget(this); }
+TruckFigures::~TruckFigures() { LiveList<TruckFigures>::get().remove(this); }
 
 void TruckFigures::onWorldActiveChanged(bool active) {
-  forget(this);
-  if (active) liveFigures().emplace_back(this);
+  if (active) LiveList<TruckFigures>::get().add(this);
+  else LiveList<TruckFigures>::get().remove(this);
 }
 
-std::vector<TruckFigures*> TruckFigures::all() {
-  std::vector<TruckFigures*> out;
-  for (auto& r : liveFigures())
-    if (TruckFigures* s = r.get()) out.push_back(s);
-  return out;
-}
+std::vector<TruckFigures*> TruckFigures::all() { return LiveList<TruckFigures>::get().all(); }
 
 TruckFigures* TruckFigures::find(const std::string& objectName) {
   for (TruckFigures* s : all())
