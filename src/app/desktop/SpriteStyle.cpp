@@ -11,7 +11,9 @@ SpriteStyle flat(Color c, bool overlay = false) { return {K::Flat, c, c, "", fal
 SpriteStyle picture(const char* file, bool overlay = false, bool stretch = false) {
   return {K::Picture, {1, 1, 1, 1}, {1, 1, 1, 1}, file, stretch, overlay};
 }
-SpriteStyle shade(SpriteKind k, Color top, Color bottom) { return {k, top, bottom, "", false, false}; }
+SpriteStyle shade(SpriteKind k, Color top, Color bottom, bool overlay = false) {
+  return {k, top, bottom, "", false, overlay};
+}
 SpriteStyle panel(float alpha) {
   Color t = kPanelTop, b = kPanelBottom;
   t.a = b.a = alpha;
@@ -24,7 +26,7 @@ const std::map<std::string, SpriteStyle>& table() {
       {"level_button", shade(K::Button, kButtonTop, kButtonBottom)},
       {"button_go", shade(K::Button, {0.16f, 0.50f, 0.19f, 1}, {0.08f, 0.34f, 0.11f, 1})},  // going on: got it, let's go
       {"fade_black", flat({0, 0, 0, 1}, true)},
-      {"panel_dim", {K::Backdrop, {0, 0, 0, 0.55f}, {0, 0, 0, 0.55f}, "", false, true}},
+      {"panel_dim", shade(K::Backdrop, {0, 0, 0, 0.55f}, {0, 0, 0, 0.55f}, true)},
       {"tutorial_dim", flat({0, 0, 0, 0.55f}, true)},
       {"panel_loadingpanel", flat({0.04f, 0.06f, 0.11f, 1})},
       {"loading_background", picture("loading_background", false, true)},
@@ -48,9 +50,9 @@ const std::map<std::string, SpriteStyle>& table() {
       {"tutorial_hand", picture("hand", true)},
       {"lock", picture("lock", true)},
       {"lock_badge", picture("lock", true)},
-      {"highlight", {K::Panel, {1, 0.9f, 0.3f, 0.22f}, {1, 0.8f, 0.2f, 0.38f}, "", false, true}},  // a glow round what to press
+      {"highlight", shade(K::Panel, {1, 0.9f, 0.3f, 0.22f}, {1, 0.8f, 0.2f, 0.38f}, true)},  // a glow round what to press
       {"price_tag", shade(K::Panel, {0.13f, 0.40f, 0.16f, 1}, {0.08f, 0.28f, 0.11f, 1})},
-      {"instruction_board", {K::Panel, {0.98f, 0.96f, 0.90f, 1}, {0.90f, 0.87f, 0.79f, 1}, "", false, true}},  // a message over the HUD
+      {"instruction_board", shade(K::Panel, {0.98f, 0.96f, 0.90f, 1}, {0.90f, 0.87f, 0.79f, 1}, true)},  // a message over the HUD
       {"cab_truck1", picture("truck1")},
       {"cab_truck2", picture("truck2")},
       {"cab_truck3", picture("truck3")},
