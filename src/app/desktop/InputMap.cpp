@@ -131,6 +131,7 @@ bool InputMap::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       if (e.key.repeat) return true;
       bool down = e.type == SDL_KEYDOWN;
+      if (down) Input::useDevice(InputDevice::Keyboard);
       if (int h = heldOf(e.key.keysym.scancode); h >= 0) keys_[h] = down;
       if (down && e.key.keysym.scancode == SDL_SCANCODE_R) recoverTruck();
       KeyCode k = keyOf(e.key.keysym.scancode);
@@ -143,8 +144,10 @@ bool InputMap::handle(const SDL_Event& e) {
       [[fallthrough]];
     case SDL_CONTROLLERDEVICEADDED:
       openGamepads();
+      if (e.type == SDL_CONTROLLERDEVICEADDED) Input::useDevice(InputDevice::Gamepad);
       return true;
     case SDL_CONTROLLERAXISMOTION:
+      if (std::abs(axis(e.caxis.value)) > 0.3f) Input::useDevice(InputDevice::Gamepad);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padSteer_ = axis(e.caxis.value);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) padThrottle_ = std::max(0.0f, axis(e.caxis.value));
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) padReverse_ = std::max(0.0f, axis(e.caxis.value));
@@ -152,6 +155,7 @@ bool InputMap::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (down) Input::useDevice(InputDevice::Gamepad);
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_B: padBrake_ = down; break;
         case SDL_CONTROLLER_BUTTON_Y: if (down) recoverTruck(); break;

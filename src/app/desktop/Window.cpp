@@ -403,6 +403,7 @@ bool GameWindow::handle(const SDL_Event& e) {
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID) return true;
       float x = e.type == SDL_FINGERDOWN ? e.tfinger.x * w : e.button.x * kx;
       float y = e.type == SDL_FINGERDOWN ? e.tfinger.y * h : e.button.y * ky;
+      if (e.type == SDL_FINGERDOWN) Input::useDevice(InputDevice::Touch);
       if (e.type == SDL_FINGERDOWN && !m.ads.coversScreen() && m.input.pointerOnControls(x, y, w, h)) {  // each finger on its own
         m.fingersOnControls.push_back(e.tfinger.fingerId);
         m.input.pointer(fingerPointer(e), true, x, y);
@@ -415,6 +416,7 @@ bool GameWindow::handle(const SDL_Event& e) {
       if (m.widgets.press(x, y)) return true;
       if (m.input.pointerOnControls(x, y, w, h)) {
         m.onControls = true;
+        Input::useDevice(InputDevice::Touch);  // the on-screen pedals, pressed with the mouse
         m.input.pointer(true, x, y);
         return true;
       }

@@ -16,6 +16,7 @@ struct State {
   bool mouseHeld = false, mouseDown = false, mouseUp = false, wantMouse = false;
   float mouseDX = 0, pendingMouseDX = 0;
   Vector2 mousePos;
+  InputDevice device = InputDevice::Keyboard;
 };
 State& st() {
   static State s;
@@ -45,6 +46,8 @@ bool Input::GetMouseButton(int b) { return b == 0 && st().mouseHeld; }
 bool Input::GetMouseButtonDown(int b) { return b == 0 && st().mouseDown; }
 bool Input::GetMouseButtonUp(int b) { return b == 0 && st().mouseUp; }
 Vector2 Input::mousePosition() { return st().mousePos; }
+InputDevice Input::deviceInUse() { return st().device; }
+void Input::useDevice(InputDevice d) { st().device = d; }
 
 float Input::GetAxis(const std::string& axis) {
   auto& s = st();
@@ -56,6 +59,7 @@ float Input::GetAxis(const std::string& axis) {
 
 void Input::keyDown(KeyCode k) {
   tell(F::KeyDown, k);
+  st().device = InputDevice::Keyboard;
   st().wantHeld[idx(k)] = true;
 }
 void Input::keyUp(KeyCode k) {

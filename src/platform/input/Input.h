@@ -14,6 +14,9 @@ enum class KeyCode {
   Count
 };
 
+// The kind of device the player used last: what hints name (keys, on-screen pedals, a pad).
+enum class InputDevice { Keyboard, Touch, Gamepad };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -42,6 +45,9 @@ struct Input {
   static bool GetMouseButtonUp(int button);
   static float GetAxis(const std::string& axis);  // "Mouse X", "Horizontal", "Vertical"
   static Vector2 mousePosition();
+  // The device the player used last (the keyboard until another is used).
+  static InputDevice deviceInUse();
+  static void useDevice(InputDevice d);  // the frontends tell which device was just used
 
   // --- feeding (applied at the next frame's input step) ---
   static void keyDown(KeyCode k);

@@ -450,6 +450,15 @@ TEST_F(DesktopKeysTest, EscapeGoesBackOnePanelInTheMenuAndPausesALevel) {
   Image paused = shot("--scene 2 --after 2" + skip() + " --key Escape@1.5");
   ASSERT_TRUE(paused.ok());
   EXPECT_TRUE(orange(paused.at(rx, ry))) << "Escape paused the level: its Resume button shows";
+  // A first-time player has the driving hint up: Escape and the Pause button still pause.
+  seed({{"FirstLevelCompleted", 0}});
+  auto [bx, by] = spot("scenes/gameplay.json", "/Canvas/HUD/PauseButton", 0.5f);
+  std::string pauseClick = " --click " + std::to_string(bx) + "," + std::to_string(by) + "@1.5";
+  for (const std::string& how : {std::string(" --key Escape@1.5"), pauseClick}) {
+    Image withHint = shot("--scene 2 --after 2" + skip() + how);
+    ASSERT_TRUE(withHint.ok());
+    EXPECT_TRUE(orange(withHint.at(rx, ry))) << how << " paused the level under the hint";
+  }
   Image resumed = shot("--scene 2 --after 2.5" + skip() + " --key Escape@1.5 --key Escape@2");
   ASSERT_TRUE(resumed.ok());
   EXPECT_FALSE(orange(resumed.at(rx, ry))) << "a second Escape resumed it";
