@@ -19,26 +19,60 @@ DARK = (0.12, 0.12, 0.13)
 STEEL = (0.55, 0.56, 0.58)
 CHROME = (0.78, 0.79, 0.8)
 GLASS = (0.16, 0.22, 0.3)
+DASH = (0.2, 0.2, 0.22)
 RUBBER = (0.07, 0.07, 0.075)
 WOOD = (0.52, 0.36, 0.2)
 WOOD_DARK = (0.36, 0.24, 0.13)
 WHITE = (0.92, 0.92, 0.9)
 
 
+def wheel_ring(m, centre, radius, thickness, color, seg=20):
+    """A flat ring upright across z (a steering wheel's rim), seen from both sides."""
+    cx, cy, cz = centre
+    r0, r1 = radius - thickness, radius
+    for i in range(seg):
+        a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
+        pts = [(cx + math.cos(a) * r, cy + math.sin(a) * r, cz) for a, r in ((a0, r0), (a1, r0), (a1, r1), (a0, r1))]
+        m.face(pts, color, normal=(0, 0, -1))
+        m.face(pts, color, normal=(0, 0, 1))
+
+
 def cab(m, paint, trim):
-    """The cab over the front axle, with windscreen, side windows, grille and bumper."""
-    m.box((-1.2, 0.95, 1.75), (1.2, 2.15, 3.8), paint)
-    m.box((-1.15, 2.15, 1.75), (1.15, 3.15, 3.7), paint)
+    """The cab over the front axle: a shell of pillars, roof and walls round see-through
+    windscreen and side windows, with the cab inside (seats, the dashboard with its gauges,
+    the steering wheel at the driver's seat on the left), grille and bumper."""
+    m.box((-1.2, 0.95, 1.75), (1.2, 2.15, 3.8), paint)                # lower cab and bonnet
+    m.box((-1.15, 3.05, 1.75), (1.15, 3.15, 3.7), paint)              # roof
+    m.box((-1.15, 2.15, 1.75), (1.15, 3.05, 1.85), paint)             # back wall
+    m.box((-1.15, 2.15, 3.6), (1.15, 2.25, 3.7), paint)               # under the windscreen
+    for x0, x1 in ((-1.15, -1.02), (1.02, 1.15)):
+        m.box((x0, 2.25, 3.55), (x1, 3.05, 3.7), paint)               # windscreen pillars
+    for x0, x1 in ((-1.15, -1.07), (1.07, 1.15)):                     # side walls round the windows
+        m.box((x0, 2.15, 1.85), (x1, 3.05, 2.6), paint)
+        m.box((x0, 2.15, 2.6), (x1, 2.3, 3.55), paint)
+        m.box((x0, 3.0, 2.6), (x1, 3.05, 3.55), paint)
     m.box((-1.1, 3.15, 1.85), (1.1, 3.3, 3.55), trim)                 # roof visor
-    m.box((-1.02, 2.25, 3.7), (1.02, 3.05, 3.74), GLASS)             # windscreen
-    for x in (-1.16, 1.16):                                           # side windows
-        lo, hi = (x - 0.02, 2.3, 2.6), (x + 0.02, 3.0, 3.55)
-        m.box(lo, hi, GLASS)
+    glass = GLASS + (0.28,)
+    m.box((-1.02, 2.25, 3.64), (1.02, 3.05, 3.66), glass)             # windscreen
+    for x in (-1.11, 1.11):                                           # side windows
+        m.box((x - 0.01, 2.3, 2.6), (x + 0.01, 3.0, 3.55), glass)
+    # Inside: the seats, the dashboard across the front with the gauges before the driver.
+    m.box((-1.07, 2.15, 3.25), (1.07, 2.42, 3.6), DASH)               # dashboard
+    m.box((-0.85, 2.42, 3.38), (-0.15, 2.56, 3.6), DASH)              # gauge hood
+    for cx in (-0.68, -0.32):                                         # speedometer, rev counter
+        m.cylinder((cx, 2.47, 3.37), 0.1, 0.02, "z", WHITE, seg=20)
+        m.box((cx - 0.005, 2.45, 3.355), (cx + 0.06, 2.46, 3.36), (0.9, 0.3, 0.1))
+    m.box((-0.1, 2.3, 3.24), (0.3, 2.4, 3.26), (0.1, 0.35, 0.5), emissive=(0.05, 0.18, 0.25))  # radio
+    wheel_ring(m, (-0.5, 2.42, 3.05), 0.19, 0.035, RUBBER)             # steering wheel
+    m.box((-0.69, 2.405, 3.04), (-0.31, 2.435, 3.06), RUBBER)          # its spoke
+    m.box((-0.53, 2.39, 3.06), (-0.47, 2.45, 3.3), DARK)               # steering column
+    for x0 in (-0.8, 0.2):                                            # seats
+        m.box((x0, 2.15, 2.15), (x0 + 0.6, 2.5, 2.65), (0.2, 0.2, 0.22))
+        m.box((x0, 2.5, 1.9), (x0 + 0.6, 3.0, 2.05), (0.2, 0.2, 0.22))
     m.box((-0.85, 1.15, 3.8), (0.85, 1.95, 3.84), DARK)              # grille
     for y in (1.3, 1.5, 1.7):
         m.box((-0.8, y, 3.84), (0.8, y + 0.05, 3.86), CHROME)
     m.box((-1.25, 0.55, 3.72), (1.25, 0.95, 3.95), trim)             # bumper
-    m.box((-0.95, 1.85, 3.45), (0.1, 1.98, 3.68), DARK)              # dashboard, seen from the cab
     m.cylinder((0.85, 3.1, 1.6), 0.07, 1.3, "y", CHROME)             # exhaust stack
     for x in (-1.32, 1.32):                                           # mirrors
         m.box((x - 0.05, 2.4, 3.4), (x + 0.05, 2.8, 3.5), DARK)

@@ -24,7 +24,7 @@ class PlayerCamera : public Behaviour {
   float distance = 11.0f;                         // behind the target, third person
   float height = 4.5f;                            // above the target, third person
   float lookHeight = 1.8f;                        // aim point above the target's origin
-  Vector3 cabOffset{-0.5f, 2.4f, 1.9f};           // first person, in the target's space
+  Vector3 cabOffset{-0.5f, 2.7f, 2.5f};           // first person: the driver's eye, in the target's space
   float followSharpness = 6.0f;                   // 1/s; higher follows more tightly
   float turnSharpness = 3.0f;                     // 1/s, how quickly it swings round behind
   float lookAhead = 4.0f;                         // m ahead of the target at full speed
