@@ -86,4 +86,29 @@ async function pictureStats(page, png) {
   }, png.toString('base64'));
 }
 
-module.exports = { launch, startServer, game, waitFor, pictureStats, findChromium };
+// Share of the pixels in the middle of the picture (the central half of each side) that are
+// nearly black: a level whose world is not drawn is black behind its interface.
+async function darkMiddle(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const w = Math.floor(img.width / 2), h = Math.floor(img.height / 2);
+    const c = new OffscreenCanvas(w, h);
+    c.getContext('2d').drawImage(img, img.width / 4, img.height / 4, w, h, 0, 0, w, h);
+    const px = c.getContext('2d').getImageData(0, 0, w, h).data;
+    let dark = 0;
+    for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] < 3 * 8) dark++;
+    return dark / (px.length / 4);
+  }, png.toString('base64'));
+}
+
+// Every line the browser itself logs for the page (WebGL errors among them), which the page's
+// console events do not carry.
+async function browserLog(page) {
+  const lines = [];
+  const cdp = await page.target().createCDPSession();
+  cdp.on('Log.entryAdded', ({ entry }) => lines.push(`${entry.level}: ${entry.text}`));
+  await cdp.send('Log.enable');
+  return lines;
+}
+
+module.exports = { launch, startServer, game, waitFor, pictureStats, darkMiddle, browserLog, findChromium };

@@ -282,6 +282,9 @@ int GameWindow::width() const { int w, h; impl_->size(w, h); return w; }
 int GameWindow::height() const { int w, h; impl_->size(w, h); return h; }
 int GameWindow::drawCalls() const { return impl_->renderer.lastDrawCalls(); }
 void GameWindow::timePasses(bool on) { impl_->renderer.setTimed(on); }
+void GameWindow::fixQuality(int quality) {
+  impl_->renderer.setQuality(static_cast<RenderQuality>(std::clamp(quality, 0, 2)));
+}
 double GameWindow::sceneMs() const { return impl_->renderer.lastDrawMs(); }
 double GameWindow::rearViewMs() const { return impl_->renderer.lastViewsMs(); }
 bool GameWindow::minimised() const { return (SDL_GetWindowFlags(impl_->win) & SDL_WINDOW_MINIMIZED) != 0; }

@@ -42,6 +42,8 @@ class GameWindow {
   // Benchmarks: the 3D frame and the rear views drawn into it are timed to the end of their
   // drawing; their milliseconds in the last frame.
   void timePasses(bool on);
+  // Fixes the 3D quality (0 low .. 2 high) instead of the saved or the device's default.
+  void fixQuality(int quality);
   double sceneMs() const;
   double rearViewMs() const;
 

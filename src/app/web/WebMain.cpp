@@ -174,6 +174,12 @@ int main(int argc, char** argv) {
     pageReady(0, err.c_str());
     return 1;
   }
+  // Then the page's own choices, "name=value" (its address's ?quality=N).
+  for (int i = 4; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.rfind("quality=", 0) == 0 && a.size() == 9 && a[8] >= '0' && a[8] <= '2') gPage->window.fixQuality(a[8] - '0');
+    else Debug::LogWarning("The page passed an unknown option: " + a);
+  }
   gPage->lastFrame = emscripten_get_now() / 1000.0;
   gPage->dataStamp = dataDirStamp();
   pageReady(1, "");

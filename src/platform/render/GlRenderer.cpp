@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/GlDevice.h"
 #include "platform/render/GlBatches.h"
 #include "platform/render/GlFrame.h"
 #include "platform/render/GlShaders.h"
@@ -231,11 +232,7 @@ std::string GlRenderer::init() {
   m.mu.find(m.meshProg);
   // A software rasteriser shades every sample of a multisampled frame: there the default
   // leaves anti-aliasing off.
-  const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  std::string name = device ? device : "";
-  if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-      name.find("SwiftShader") != std::string::npos)
-    m.defaultQuality = static_cast<int>(RenderQuality::Medium);
+  if (isSoftwareRasteriser(gpuName())) m.defaultQuality = static_cast<int>(RenderQuality::Medium);
   m.quality = static_cast<RenderQuality>(m.defaultQuality);
   m.meshes.init();
   m.batches.init();

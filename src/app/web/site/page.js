@@ -19,12 +19,15 @@
   const ratio = Math.min(window.devicePixelRatio || 1, 3);
   const size = [Math.round(innerWidth * ratio), Math.round(innerHeight * ratio)];
   // ?scene=N starts at another scene (1 the menu, 2 a level), as the desktop's --scene does.
-  const scene = /^[0-2]$/.test(new URLSearchParams(location.search).get('scene') || '') ?
-    new URLSearchParams(location.search).get('scene') : '0';
+  const query = new URLSearchParams(location.search);
+  const scene = /^[0-2]$/.test(query.get('scene') || '') ? query.get('scene') : '0';
+  // ?quality=0..2 fixes the 3D quality for this visit (tests, comparisons).
+  const options = [];
+  if (/^[0-2]$/.test(query.get('quality') || '')) options.push('quality=' + query.get('quality'));
 
   window.Module = {
     canvas,
-    arguments: [String(size[0]), String(size[1]), scene],
+    arguments: [String(size[0]), String(size[1]), scene, ...options],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus(text) {
