@@ -474,8 +474,10 @@ def boat():
 def sign_board():
     m = Model()
     m.box((-1.5, -0.75, -0.1), (1.5, 0.75, 0.1), (0.95, 0.8, 0.2))
-    m.box((-1.3, -0.1, 0.1), (1.3, 0.1, 0.12), DARK)
-    m.face([(0.6, 0.5, 0.12), (1.2, 0, 0.12), (0.6, -0.5, 0.12)], DARK, normal=(0, 0, 1))
+    # It turns on its post, so it carries no arrow: the same depot mark (a crate) on both faces.
+    for z0, z1 in ((0.1, 0.12), (-0.12, -0.1)):
+        m.box((-1.3, -0.1, z0), (1.3, 0.1, z1), DARK)
+        m.box((-0.35, -0.45, z0), (0.35, 0.45, z1), DARK)
     for x in (-1.2, 1.2):
         m.box((x - 0.06, -4.3, -0.06), (x + 0.06, -0.75, 0.06), STEEL)
     return m

@@ -18,7 +18,7 @@ import os
 STEP = 5.0          # m between centre-line points
 BEND_RADIUS = 35.0  # m, every 90-degree bend
 ROAD_WIDTH = 9.0
-BARRIER = [0.85, 0.15, 0.12, 1]
+BOARD = [0.08, 0.08, 0.09, 1]  # chevron boards: black, with reflective yellow chevrons
 POST = [0.95, 0.95, 0.9, 1]
 REFLECTOR = [0.9, 0.6, 0.15, 1]  # the posts' lit tops, seen far off at night
 
@@ -133,12 +133,12 @@ def to_world(lv, p):
     return [round(x0 + p[0] * rx + p[1] * fx, 3), round(lv['surface'] + p[2], 3), round(z0 + p[0] * rz + p[1] * fz, 3)]
 
 
-def box(name, centre, yaw, pitch, size, look, collider=True):
+def box(name, centre, yaw, pitch, size, look, collider=True, roll=0.0):
     comps = [dict({"type": "MeshRenderer", "mesh": "Box", "size": size}, **look)]
     if collider:
         comps.insert(0, {"type": "BoxCollider", "size": size})
     return {"name": name, "position": [round(c, 3) for c in centre],
-            "rotation": [round(pitch, 3), round(yaw, 3), 0], "components": comps}
+            "rotation": [round(pitch, 3), round(yaw, 3), round(roll, 3)], "components": comps}
 
 
 def segments(world, lv):
@@ -179,13 +179,35 @@ def posts(world, lv):
     return out
 
 
+def chevron_board(name, centre, side):
+    """A black board of three chevrons pointing the way the road turns (side +1 right), in
+    the barrier's frame: x to the approaching driver's right, -z towards the driver."""
+    parts = [box("Board", [0, 0, 0], 0, 0, [2.4, 0.9, 0.08], {"color": BOARD}, collider=False)]
+    for i, x in enumerate((-0.7, 0.0, 0.7)):
+        for j, dy in enumerate((0.17, -0.17)):  # the upper and the lower arm of the chevron
+            roll = -45 * side if dy > 0 else 45 * side
+            parts.append(box("C%d%d" % (i, j), [x, dy, -0.05], 0, 0, [0.5, 0.13, 0.02],
+                             {"material": "reflective_yellow"}, collider=False, roll=roll))
+    post = box("Post", [0, -1.45, 0.1], 0, 0, [0.12, 2.0, 0.12], {"color": [0.55, 0.56, 0.58, 1]}, collider=False)
+    return {"name": name, "position": [round(c, 3) for c in centre], "children": parts + [post]}
+
+
 def barrier(lv):
-    """Across the whole yard between the hand-over and the finish: the straight road's dead end."""
+    """Across the whole yard between the hand-over and the finish: the straight road's dead end.
+    Red and white where the yard road meets it, with chevron boards over it pointing the way
+    the route turns; both reflective, so they shine back under the headlights at night."""
     yaw = math.radians(lv['yaw'])
     x0, _, z0 = lv['pos']
     d = lv['junction'] + BEND_RADIUS + 15  # clear of the road that turns off before it
     c = [x0 + d * math.sin(yaw), lv['surface'] + 0.8, z0 + d * math.cos(yaw)]
-    return box("Barrier", c, lv['yaw'], 0, [lv['yard'] + 4, 1.6, 0.8], {"material": "concrete", "color": BARRIER})
+    out = box("Barrier", c, lv['yaw'], 0, [lv['yard'] + 4, 1.6, 0.8], {"material": "reflective_white"})
+    # The children lie in the barrier's frame: x along it, -z facing the driver who comes
+    # up the yard road.
+    stripes = [box("Stripe%02d" % i, [-13 + 2 * i, 0, -0.41], 0, 0, [1.0, 1.6, 0.02],
+                   {"material": "reflective_red"}, collider=False) for i in range(14)]
+    boards = [chevron_board("Chevrons%d" % i, [x, 2.25, 0], lv['side']) for i, x in enumerate((-4.0, 0.0, 4.0))]
+    out["children"] = stripes + boards
+    return out
 
 
 def prefab(lv):

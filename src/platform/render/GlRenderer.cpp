@@ -19,13 +19,14 @@ Vector3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 struct MeshUniforms {
   GLint viewProj, shadowMatrix, uvScale, tex, shadowMap, hasTex, shadowOn, shadowTexel, sunDir, sun, skyLight,
-      groundLight, fog, eye, fogDensity, water, time, spotCount, spotPos, spotDir, spotColor, spotShape;
+      groundLight, fog, eye, fogDensity, water, reflective, time, spotCount, spotPos, spotDir, spotColor, spotShape;
   void find(GLuint p) {
     auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
     viewProj = u("uViewProj"), shadowMatrix = u("uShadowMatrix"), uvScale = u("uUvScale"), tex = u("uTex");
     shadowMap = u("uShadowMap"), hasTex = u("uHasTex"), shadowOn = u("uShadowOn"), shadowTexel = u("uShadowTexel");
     sunDir = u("uSunDir"), sun = u("uSun"), skyLight = u("uSkyLight"), groundLight = u("uGroundLight");
     fog = u("uFog"), eye = u("uEye"), fogDensity = u("uFogDensity"), water = u("uWater"), time = u("uTime");
+    reflective = u("uReflective");
     spotCount = u("uSpotCount"), spotPos = u("uSpotPos"), spotDir = u("uSpotDir"), spotColor = u("uSpotColor");
     spotShape = u("uSpotShape");
   }
@@ -112,6 +113,7 @@ struct GlRenderer::Impl {
     glUniform1f(mu.hasTex, tex ? 1.0f : 0.0f);
     glUniform2f(mu.uvScale, m ? m->uvScale.x : 1.0f, m ? m->uvScale.y : 1.0f);
     glUniform1f(mu.water, m && m->water ? 1.0f : 0.0f);
+    glUniform1f(mu.reflective, m && m->reflective ? 1.0f : 0.0f);
   }
 
   // The sun's depth from a square around what the camera looks at, moved only in whole

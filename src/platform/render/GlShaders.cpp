@@ -94,6 +94,7 @@ uniform vec3 uFog;
 uniform vec3 uEye;
 uniform float uFogDensity;
 uniform float uWater;
+uniform float uReflective;
 uniform float uTime;
 uniform int uSpotCount;
 uniform vec3 uSpotPos[8];
@@ -127,6 +128,7 @@ void main() {
   vec3 albedo = toLinear(base.rgb);
   vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
   light += uSun * max(dot(n, -uSunDir), 0.0) * sunShadow(n);
+  vec3 toEye = normalize(uEye - vWorld);
   for (int i = 0; i < 8; ++i) {
     if (i >= uSpotCount) break;
     vec3 d = uSpotPos[i] - vWorld;
@@ -134,7 +136,10 @@ void main() {
     vec3 l = d / max(dist, 0.001);
     float cone = smoothstep(uSpotShape[i].x, uSpotShape[i].y, dot(-l, uSpotDir[i]));
     float fall = 1.0 / (1.0 + dist * dist * 0.008) * (1.0 - smoothstep(uSpotShape[i].z * 0.6, uSpotShape[i].z, dist));
-    light += uSpotColor[i] * cone * fall * max(dot(n, l), 0.0);
+    // Reflective sheeting sends the lamp's light back the way it came: bright to an eye
+    // beside the lamp (the driver behind the headlights), dull from anywhere else.
+    float retro = uReflective * 10.0 * pow(max(dot(l, toEye), 0.0), 12.0) * step(0.0, dot(n, l));
+    light += uSpotColor[i] * cone * fall * (max(dot(n, l), 0.0) + retro);
   }
   vec3 c = albedo * light + toLinear(vEmissive);
   if (uWater > 0.5) {

@@ -37,9 +37,9 @@ std::string readEntry(const std::string& name, const json& e, MaterialDef& m) {
     } else if (k == "uvScale") {
       if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) err = "expected [u, v]";
       else m.uvScale = {v[0].get<float>(), v[1].get<float>()};
-    } else if (k == "stretchU" || k == "water") {
+    } else if (k == "stretchU" || k == "water" || k == "reflective") {
       if (!v.is_boolean()) err = "expected true or false";
-      else (k == "water" ? m.water : m.stretchU) = v.get<bool>();
+      else (k == "water" ? m.water : k == "reflective" ? m.reflective : m.stretchU) = v.get<bool>();
     } else if (k != "comment") {
       err = "unknown field";
     }

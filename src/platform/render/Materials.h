@@ -4,7 +4,8 @@
 //   {"asphalt": {"color": [1,1,1,1], "texture": "textures/asphalt.png", "uvScale": [1, 0.1],
 //                "stretchU": true}, ...}
 // uvScale: repeats per metre (u, v); stretchU: the texture spans the item's full width once
-// (road markings); water: a moving surface, drawn see-through when its alpha is below 1.
+// (road markings); water: a moving surface, drawn see-through when its alpha is below 1;
+// reflective: sheeting that sends headlight back towards the eye (barriers, chevron boards).
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct MaterialDef {
   Vector2 uvScale{1, 1};
   bool stretchU = false;
   bool water = false;
+  bool reflective = false;
 };
 
 class MaterialLibrary {

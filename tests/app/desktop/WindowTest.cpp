@@ -324,6 +324,22 @@ TEST_F(WindowTest, HeadlightsLightTheRoadAheadAtNight) {
   EXPECT_GT(road[2], road[0] * 1.15) << "the intensity keys brighten the beam: " << road[2] << " vs " << road[0];
 }
 
+TEST_F(WindowTest, TheDeadEndShinesBackUnderTheHeadlightsAtNight) {
+  // Level 0 at night, the truck 25 m before the barrier across the yard road: the barrier's
+  // red and white band lies just above the middle of the picture, over the objective line.
+  const std::string night = "store int SkyboxIndex 0\n";
+  const std::string near = "teleport GameManager.CARS_ALL[0] 0 24.35 -2420\nwait 1.5\n";
+  double band[2], road = 0;
+  for (int i = 0; i < 2; ++i) {
+    Image img = shotOf(levelZeroScenario(night + (i ? "preset Light.intensity 0\n" : ""), near));
+    ASSERT_TRUE(img.ok());
+    band[i] = luma(img, 440, 840, 268, 276);
+    if (i == 0) road = luma(img, 440, 840, 300, 320);  // the road between the truck and the barrier
+  }
+  EXPECT_GE(band[0], 3 * band[1]) << "headlights on " << band[0] << ", off " << band[1];
+  EXPECT_GT(band[0], 2 * road) << "the barrier " << band[0] << " outshines the lit road " << road;
+}
+
 TEST_F(WindowTest, TheTruckCastsAShadowOnTheRoad) {
   // By day from the chase view: the sun stands ahead and to the left, so the truck's shadow
   // falls on the road behind it, towards the camera; the road to its left is in the sun.
