@@ -130,6 +130,12 @@ struct Quaternion {
   }
 };
 
+// A place and a way of facing in the world (where a truck is set down).
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+};
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;

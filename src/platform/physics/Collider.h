@@ -12,15 +12,17 @@
 
 class Rigidbody;
 class PhysicsWorld;
+class TerrainCollider;
 struct ColliderLink;
 
 // The shape in the object's local space, before the object's scale.
 struct ColliderShape {
-  enum class Kind { Box, Sphere, Capsule, Plane } kind = Kind::Box;
+  enum class Kind { Box, Sphere, Capsule, Plane, HeightField } kind = Kind::Box;
   Vector3 halfExtents{0.5f, 0.5f, 0.5f};  // box
   float radius = 0.5f;                     // sphere, capsule
   float height = 2.0f;                     // capsule: full height, caps included
   int axis = 1;                            // capsule: 0 = x, 1 = y, 2 = z
+  const TerrainCollider* terrain = nullptr;  // height field: its grid
 };
 
 class Collider : public Component {

@@ -1,12 +1,38 @@
 // How live colliders and bodies sit in the Bullet world: shapes, groups, poses.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsInternals.h"
+#include "platform/physics/TerrainCollider.h"
 
 namespace {
+
+// A height field keeps a pointer to its heights: this one holds its own copy.
+struct HeightData {
+  std::vector<float> heights;
+};
+struct OwnedHeightfield : HeightData, btHeightfieldTerrainShape {
+  OwnedHeightfield(const TerrainCollider& t, float lo, float hi)
+      : HeightData{t.heights}, btHeightfieldTerrainShape(t.columns, t.rows, heights.data(), lo, hi, 1, false) {}
+};
+// Bullet centres a height field on the middle of its height range; the compound puts it
+// back at the collider's own origin, and owns it.
+struct GroundCompound : btCompoundShape {
+  std::unique_ptr<btCollisionShape> child;
+  GroundCompound(std::unique_ptr<btCollisionShape> c, const btVector3& offset) : btCompoundShape(false, 1), child(std::move(c)) {
+    addChildShape(btTransform(btQuaternion::getIdentity(), offset), child.get());
+  }
+};
+
+std::unique_ptr<btCollisionShape> heightField(const TerrainCollider& t, Vector3 k) {
+  float lo = t.lowest(), hi = std::max(t.highest(), lo + 0.001f);
+  auto field = std::make_unique<OwnedHeightfield>(t, lo, hi);
+  field->setLocalScaling(btVector3(t.spacing * k.x, k.y, t.spacing * k.z));
+  return std::make_unique<GroundCompound>(std::move(field), btVector3(0, (lo + hi) / 2 * k.y, 0));
+}
 
 Vector3 lossyScale(const Transform& t) {
   Vector3 s{1, 1, 1};
@@ -36,8 +62,15 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, Vector3 k) {
     }
     case ColliderShape::Kind::Plane:
       return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+    case ColliderShape::Kind::HeightField:
+      return heightField(*s.terrain, k);
   }
   return nullptr;
+}
+
+// Planes and height fields are ground: static, never part of a body nor a trigger.
+bool fixedGround(const ColliderShape& s) {
+  return s.kind == ColliderShape::Kind::Plane || s.kind == ColliderShape::Kind::HeightField;
 }
 
 // World pose of a collider's shape: its object's pose moved by the collider's center.
@@ -124,9 +157,9 @@ void PhysicsInternals::rebind(ColliderLink& link, const Rigidbody* leaving, bool
   Collider& c = *link.collider;
   ColliderShape desc = c.shape();
   link.shape = makeShape(desc, lossyScale(c.transform()));
-  bool plane = desc.kind == ColliderShape::Kind::Plane;
-  Rigidbody* rb = plane ? nullptr : liveBodyFor(c, leaving);
-  if (c.isTrigger && !plane) {
+  bool ground = fixedGround(desc);
+  Rigidbody* rb = ground ? nullptr : liveBodyFor(c, leaving);
+  if (c.isTrigger && !ground) {
     auto zone = std::make_unique<btCollisionObject>();
     zone->setCollisionShape(link.shape.get());
     zone->setCollisionFlags(zone->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -167,7 +200,7 @@ void PhysicsInternals::colliderMoved(Collider& c) {
   ColliderLink* link = c.link_;
   if (!link || writingBack) return;
   // Moved under another body (or out from under one): it belongs elsewhere now.
-  Rigidbody* rb = c.shape().kind == ColliderShape::Kind::Plane ? nullptr : liveBodyFor(c, nullptr);
+  Rigidbody* rb = fixedGround(c.shape()) ? nullptr : liveBodyFor(c, nullptr);
   if ((rb ? rb->link_ : nullptr) != link->body) {
     rebind(*link, nullptr);
     return;

@@ -7,9 +7,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Light.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/render/DrawScenery.h"
 #include "platform/render/Marker.h"
 #include "platform/render/Materials.h"
+#include "platform/render/TerrainMesh.h"
 #include "platform/vehicle/TruckController.h"
 
 namespace {
@@ -55,6 +57,15 @@ struct Walker {
       auto* col = dynamic_cast<Collider*>(c.get());
       if (!col || c->isDestroyed() || (!mr && col->isTrigger)) continue;
       ColliderShape sh = col->shape();
+      if (sh.kind == ColliderShape::Kind::HeightField) {
+        DrawItem& it = out.items.emplace_back();
+        it.kind = MeshKind::Data;
+        it.data = &terrainMesh(*sh.terrain);
+        it.world = world;
+        if (mr) paint(it, *mr);
+        else it.color = kPlainColor;
+        continue;
+      }
       Vector3 size = sh.halfExtents * 2.0f;
       Quaternion q;
       PrimitiveMesh kind = PrimitiveMesh::Box;
@@ -67,6 +78,7 @@ struct Walker {
           if (sh.axis != 1) q = Quaternion::AngleAxis(90, sh.axis == 0 ? Vector3{0, 0, 1} : Vector3{1, 0, 0});
           break;
         case ColliderShape::Kind::Plane: kind = PrimitiveMesh::Plane; size = {6000, 1, 6000}; break;
+        case ColliderShape::Kind::HeightField: break;
       }
       DrawItem& it = push(kind, world, col->center, size, q);
       if (mr) paint(it, *mr);

@@ -71,11 +71,26 @@ float RouteGuide::distanceToGo(const Route& route, const ObjectiveStage& stage, 
   Vector3 here = who.transform().position();
   if (stage.walking) return flatDistance(here, target);
   Route::Place goal = route.locate(target);
-  Route::Place now = tracker_.update(route, here);
-  // A target off the road, or a truck well off it: as the crow flies.
-  if (std::fabs(goal.offside) > route.width || std::fabs(now.offside) > 3 * route.width)
-    return flatDistance(here, target);
-  return std::max(0.0f, goal.along - now.along) + std::fabs(now.offside);
+  // A target off the road: as the crow flies.
+  if (std::fabs(goal.offside) > route.width) return flatDistance(here, target);
+  // Along the road from the furthest point reached, plus the way back to that point from
+  // wherever the truck is now (on the road, beside it or out in the fields): it never jumps.
+  float from = progressOf(route, here);
+  return std::max(0.0f, goal.along - from) + flatDistance(here, route.pointAt(from));
+}
+
+float RouteGuide::progressOf(const Route& route, Vector3 here) {
+  return route.progress() >= 0 ? route.progress() : route.locate(here).along;
+}
+
+Vector3 RouteGuide::aimPoint(const Route& route, const ObjectiveStage& stage, const GameObject& who) {
+  Vector3 target = stage.target->transform().position();
+  if (stage.walking) return target;
+  Route::Place goal = route.locate(target);
+  if (std::fabs(goal.offside) > route.width) return target;
+  // The road some way ahead of the progress: the arrow turns with the road, not across it.
+  float ahead = progressOf(route, who.transform().position()) + kAimAhead;
+  return ahead >= goal.along ? target : route.pointAt(ahead);
 }
 
 float RouteGuide::screenBearing(Vector3 target, const GameObject& who) {
@@ -149,9 +164,8 @@ void RouteGuide::Update() {
   }
   if (route) switchControls(stage);
   if (route && stage && who) {
-    Vector3 target = stage->target->transform().position();
     if (GameObject* a = arrow.get())
-      a->transform().setLocalEulerAngles({0, 0, -screenBearing(target, *who)});
+      a->transform().setLocalEulerAngles({0, 0, -screenBearing(aimPoint(*route, *stage, *who), *who)});
     if (Text* t = objectiveText.get()) {
       char buf[160];
       std::snprintf(buf, sizeof buf, "%s (%d m)", stage->text.c_str(),
@@ -169,18 +183,23 @@ void RouteGuide::Update() {
 
 void RouteGuide::layOutMap(const Route& route, const GameObject& who, const ObjectiveStage* stage) {
   Minimap& m = *minimap;
-  Vector3 centre = who.transform().position();
+  Vector3 here = who.transform().position();
   float heading = yawOf(who.transform().forward());
   float turn = m.headingUp ? heading * Mathf::Deg2Rad : 0.0f;
-  float c = std::cos(turn), s = std::sin(turn), k = 1.0f / std::max(1.0f, m.range);
+  float c = std::cos(turn), s = std::sin(turn);
+  // On foot the map closes in, so that the few metres to walk read as what the line says.
+  bool walking = stage && stage->walking;
+  float k = 1.0f / std::max(1.0f, walking ? m.walkingRange : m.range);
+  // Heading up, the player sits low in the map: most of it shows the road ahead, and a turn
+  // is on the map well before the truck reaches it.
+  m.player = {0, m.headingUp && !walking ? m.playerLow : 0.0f};
   // World (x east, z north) to map (x right, y up), turned so the heading points up.
   auto toMap = [&](Vector3 p) {
-    float dx = (p.x - centre.x) * k, dz = (p.z - centre.z) * k;
-    return Vector2{dx * c - dz * s, dx * s + dz * c};
+    float dx = (p.x - here.x) * k, dz = (p.z - here.z) * k;
+    return Vector2{dx * c - dz * s + m.player.x, dx * s + dz * c + m.player.y};
   };
   m.road.clear();
   for (const Vector3& p : route.worldPoints()) m.road.push_back(toMap(p));
-  m.player = {0, 0};
   m.playerHeading = m.headingUp ? 0.0f : heading;
   m.goalShown = stage != nullptr;
   if (stage) m.goal = toMap(stage->target->transform().position());
@@ -197,6 +216,8 @@ void ObjectiveStage::Register(TypeBuilder<ObjectiveStage>& t) {
 void Minimap::Register(TypeBuilder<Minimap>& t) {
   t.field("range", &Minimap::range);
   t.field("headingUp", &Minimap::headingUp);
+  t.field("walkingRange", &Minimap::walkingRange);
+  t.field("playerLow", &Minimap::playerLow);
 }
 
 void RouteGuide::Register(TypeBuilder<RouteGuide>& t) {

@@ -37,9 +37,11 @@ class Minimap : public Component {
   static void Register(TypeBuilder<Minimap>& t);
   const char* typeName() const override { return "Minimap"; }
   float range = 220.0f;       // m from the centre to the map's edge
+  float walkingRange = 60.0f; // m, while the driver walks
   bool headingUp = true;      // the map turns with the player (else north up)
+  float playerLow = -0.45f;   // heading up and driving: the player's place below the centre
   std::vector<Vector2> road;  // the route's centre line, clipped to nothing: the painter clips
-  Vector2 player;             // the player's place (the centre when heading up)
+  Vector2 player;             // the player's place
   float playerHeading = 0;    // degrees clockwise on screen
   Vector2 goal;
   bool goalShown = false;
@@ -74,8 +76,13 @@ class RouteGuide : public Behaviour {
   static ObjectiveStage* currentStage();
   // Who the stage moves: the walking driver or the truck, whichever is live.
   static GameObject* subject(const ObjectiveStage* stage);
-  // Metres still to go: along the road when driving to a place on the road, else straight.
-  float distanceToGo(const Route& route, const ObjectiveStage& stage, GameObject& who);
+  // Metres still to go: along the road from the truck's progress when driving to a place on
+  // the road, else straight.
+  static float distanceToGo(const Route& route, const ObjectiveStage& stage, GameObject& who);
+  // What the goal arrow points at: the road kAimAhead metres beyond the truck's progress
+  // (the target itself once it is nearer, or when it is walked to or lies off the road).
+  static Vector3 aimPoint(const Route& route, const ObjectiveStage& stage, const GameObject& who);
+  static constexpr float kAimAhead = 40.0f;
   // Degrees clockwise on screen from straight up to `target`, seen from the viewing camera
   // (or, with no camera, from behind `who`).
   static float screenBearing(Vector3 target, const GameObject& who);
@@ -85,5 +92,6 @@ class RouteGuide : public Behaviour {
   bool standAside();  // hides or shows the read-outs for the panels; true while hidden
   void switchControls(const ObjectiveStage* stage);
   void coverEmptyView();
-  Route::Tracker tracker_;
+  // The truck's progress along the route, or (before it has been on the road) its nearest place.
+  static float progressOf(const Route& route, Vector3 here);
 };

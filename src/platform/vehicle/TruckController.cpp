@@ -169,33 +169,31 @@ void TruckController::afterStep(float dt) {
 }
 
 void TruckController::Recover() {
+  if (!gameObjectPtr()) return;
+  const Transform& t = transform();
+  if (Route* road = Route::live()) return Recover(road->recoveryPose(t.position()));
+  // No road: where it lies, the way it was heading on the ground plane (straight up or
+  // down, the way its roof points).
+  Vector3 heading = t.forward();
+  heading.y = 0;
+  if (heading.sqrMagnitude() < 0.01f)
+    heading = Vector3{t.up().x, 0, t.up().z} * (t.forward().y > 0 ? -1.0f : 1.0f);
+  float yaw = heading.sqrMagnitude() > 1e-6f ? std::atan2(heading.x, heading.z) * Mathf::Rad2Deg : t.eulerAngles().y;
+  Recover({t.position(), Quaternion::Euler(0, yaw, 0)});
+}
+
+void TruckController::Recover(const Pose& pose) {
   Rigidbody* rb = body();
   // A frozen truck is where the level's scripts hold it (parked, or finishing): left alone.
   if (!rb || !gameObjectPtr() || rb->isKinematic()) return;
-  Transform& t = transform();
-  Vector3 at = t.position();
-  float yaw;
-  if (Route* road = Route::live()) {
-    // The nearest point of the level's road, facing along it.
-    Route::Place place = road->locate(at);
-    at = place.point;
-    yaw = road->headingAt(place.along);
-  } else {
-    // No road: where it lies, the way it was heading on the ground plane (straight up or
-    // down, the way its roof points).
-    Vector3 heading = t.forward();
-    heading.y = 0;
-    if (heading.sqrMagnitude() < 0.01f)
-      heading = Vector3{t.up().x, 0, t.up().z} * (t.forward().y > 0 ? -1.0f : 1.0f);
-    yaw = heading.sqrMagnitude() > 1e-6f ? std::atan2(heading.x, heading.z) * Mathf::Rad2Deg : t.eulerAngles().y;
-  }
+  Vector3 at = pose.position;
   Vector3 ground;
   if (live_.vehicle && live_.vehicle->groundBelow(at, ground)) at = ground;
   // At the height where the springs carry the truck (each wheel's spring pushes stiffness x
   // compression x mass), so that it stands still at once.
   float sag = std::min(kGravity / (4 * std::max(suspensionStiffness, 1.0f)), suspensionTravel);
   at.y += wheelRadius + suspensionRestLength - sag - wheelHeight;
-  t.setRotation(Quaternion::Euler(0, yaw, 0));
+  transform().setRotation(pose.rotation);
   rb->teleport(at);
   live_.steer = 0;
   live_.lyingFor = 0;
@@ -239,6 +237,6 @@ void TruckController::Register(TypeBuilder<TruckController>& t) {
   t.field("minSteerAngle", &TruckController::minSteerAngle);
   t.field("steerSpeed", &TruckController::steerSpeed);
   t.field("wheelModels", &TruckController::wheelModels);
-  t.method("Recover", &TruckController::Recover);
+  t.method("Recover", static_cast<void (TruckController::*)()>(&TruckController::Recover));
 }
 static const TypeRegistration<TruckController> regTruck("TruckController");

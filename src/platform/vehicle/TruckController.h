@@ -90,10 +90,12 @@ class TruckController : public Component {
   // Copies a truck's figures into the tuning (and rebuilds the wheels).
   void applyFigures(const TruckFigures& s);
 
-  // Sets the truck back on its wheels at rest: at the nearest point of the level's road
-  // facing along it, or (no road) where it is, facing the way it was heading. A frozen
-  // (kinematic) truck is left where it is.
+  // Sets the truck back on its wheels at rest: on the level's road at the truck's progress
+  // along it, facing along the road (Route::recoveryPose), or (no road) where it is,
+  // facing the way it was heading. A frozen (kinematic) truck is left where it is.
   void Recover();
+  // Sets the truck down at rest on its wheels on the ground at (or below) `pose`.
+  void Recover(const Pose& pose);
 
   void onWorldActiveChanged(bool active) override;
 

@@ -48,6 +48,116 @@ TEST_F(RouteTest, PointsAndHeadingsFollowTheObjectAndClampAtTheEnds) {
   EXPECT_NEAR(r->headingAt(50), 0, 0.01f);
   EXPECT_NEAR(r->headingAt(110), 90, 0.01f);
   EXPECT_NEAR(std::fabs(r->headingAt(200)), 180, 0.01f);
+  // Moved after it has been asked: the answers move with it.
+  r->transform().setPosition({-10, 0, 50});
+  EXPECT_EQ(r->pointAt(110), (Vector3{0, 0, 150}));
+  EXPECT_FLOAT_EQ(r->length(), 220.0f);
+  // New points: worked out again.
+  r->points.push_back({20, 0, -30});
+  r->refresh();
+  EXPECT_FLOAT_EQ(r->length(), 250.0f);
+}
+
+// Progress is the furthest point reached on the road; the fields and the other leg of a
+// hairpin seen across them do not count until the truck is on that road.
+TEST_F(RouteTest, ProgressIsTheFurthestPointReachedOnTheRoad) {
+  Route* r = hairpin();
+  r->width = 8;
+  struct Step { Vector3 at; float progress; const char* what; };
+  const Step steps[] = {
+      {{1, 0, 10}, 10, "on the road"},
+      {{-2, 0, 60}, 60, "further on, within the road's width"},
+      {{0, 0, 40}, 60, "backing up keeps the furthest point"},
+      {{-60, 0, 90}, 60, "out in the fields beside a later point"},
+      {{-3, 0, 95}, 95, "back on the road further on"},
+      {{10, 0, 50}, 95, "between the legs, on neither road"},
+      {{20, 0, 50}, 170, "on the way back: reached it"},
+  };
+  EXPECT_EQ(r->progress(), -1.0f);
+  Vector3 was = steps[0].at;
+  for (const Step& st : steps) {
+    // Moved there a metre at a time, as a truck moves between physics steps.
+    float d = Vector3::Distance(was, st.at);
+    for (float k = 1; k < d; k += 1) r->follow(Vector3::Lerp(was, st.at, k / d));
+    r->follow(st.at);
+    was = st.at;
+    EXPECT_NEAR(r->progress(), st.progress, 0.01f) << st.what;
+  }
+  r->resetProgress();
+  EXPECT_EQ(r->progress(), -1.0f);
+}
+
+TEST_F(RouteTest, TheRecoveryPoseIsAtTheProgressFacingAlongTheRoad) {
+  Route* r = hairpin({0, 3, 0});
+  // Before any progress: the nearest point.
+  Pose first = r->recoveryPose({2, 0, 30});
+  EXPECT_NEAR(first.position.z, 30, 0.01f);
+  EXPECT_NEAR(first.position.y, 3, 0.01f);
+  r->follow({0, 0, 80});
+  // Never ahead of it, wherever the truck lies (by the finish, on the way back).
+  for (Vector3 at : {Vector3{20, 0, 10}, Vector3{-30, 0, 100}, Vector3{0, 0, 20}}) {
+    Pose p = r->recoveryPose(at);
+    EXPECT_NEAR(r->locate(p.position).along, 80, 0.01f) << at.x << "," << at.z;
+    EXPECT_NEAR(p.rotation.eulerAngles().y, 0, 0.5f);
+  }
+  r->follow({20, 0, 70});  // on the way back, heading south
+  EXPECT_NEAR(std::fabs(std::remainder(r->recoveryPose({}).rotation.eulerAngles().y, 360.0f)), 180, 0.5f);
+}
+
+// The distance read-out changes no faster than the truck moves, on and off the road, so it
+// never jumps; on the road it is the distance along the road.
+TEST_F(RouteTest, TheDistanceToGoNeverJumpsWhenTheTruckLeavesTheRoad) {
+  Route* r = hairpin();
+  GameObject* target = object("Target", {20, 0, 20});  // on the way back, 200 m along
+  show(target);
+  GameObject* route = r->gameObjectPtr();
+  GameObject* stageObject = object("Stage", {}, route);
+  auto& stage = add<ObjectiveStage>(stageObject);
+  stage.target.reset(target);
+  show(stageObject);
+  GameObject* who = object("Truck", {0, 0, 0});
+  show(who);
+  // Up the road, off it to the left far into the fields, across towards the target, back.
+  std::vector<Vector3> path;
+  for (float z = 0; z <= 50; z += 1) path.push_back({0, 0, z});
+  for (float x = -1; x >= -150; x -= 1) path.push_back({x, 0, 50});
+  for (float z = 50; z >= -60; z -= 1) path.push_back({-150, 0, z});
+  for (float x = -150; x <= 20; x += 1) path.push_back({x, 0, -60});
+  float last = -1;
+  for (Vector3 at : path) {
+    who->transform().setPosition(at);
+    r->follow(at);
+    float d = RouteGuide::distanceToGo(*r, stage, *who);
+    if (last >= 0) {
+      EXPECT_LE(std::fabs(d - last), 1.01f) << "at " << at.x << "," << at.z << ": " << last << " -> " << d;
+    }
+    last = d;
+  }
+  who->transform().setPosition({0, 0, 50});
+  r->follow({0, 0, 50});
+  EXPECT_NEAR(RouteGuide::distanceToGo(*r, stage, *who), 150, 0.01f) << "along the road from the progress";
+}
+
+// The goal arrow follows the road: it aims at the road some way beyond the progress, and at
+// the target itself once that is nearer.
+TEST_F(RouteTest, TheGoalArrowAimsAlongTheRoadAheadOfTheProgress) {
+  Route* r = hairpin();
+  GameObject* target = object("Target", {20, 0, 50});  // on the way back, 170 m along
+  show(target);
+  GameObject* stageObject = object("Stage", {}, r->gameObjectPtr());
+  auto& stage = add<ObjectiveStage>(stageObject);
+  stage.target.reset(target);
+  show(stageObject);
+  GameObject* who = object("Truck", {0, 0, 10});
+  show(who);
+  r->follow({0, 0, 10});
+  Vector3 aim = RouteGuide::aimPoint(*r, stage, *who);
+  EXPECT_NEAR(aim.x, 0, 0.01f);
+  EXPECT_NEAR(aim.z, 10 + RouteGuide::kAimAhead, 0.01f);
+  who->transform().setPosition({20, 0, 80});
+  r->follow({20, 0, 80});  // 140 m along: the target is 30 m on
+  aim = RouteGuide::aimPoint(*r, stage, *who);
+  EXPECT_EQ(aim, target->transform().position());
 }
 
 TEST_F(RouteTest, OnlyTheRouteOfTheActiveLevelIsLive) {

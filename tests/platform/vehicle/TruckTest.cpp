@@ -195,6 +195,27 @@ TEST_F(TruckTest, RecoverPutsTheTruckOnTheNearestPointOfTheRoadFacingAlongIt) {
   }
 }
 
+// R is no shortcut: wherever the truck has got to across the fields, it is set back at the
+// furthest point it reached on the road.
+TEST_F(TruckTest, RecoverNeverPutsTheTruckAheadOfItsFurthestProgress) {
+  GameObject* road = object("Route", {});
+  auto& route = add<Route>(road);
+  route.points = {{0, 0, 0}, {0, 0, 300}};
+  show(road);
+  for (float z : {20.0f, 60.0f}) {  // driven up the road (each step follows it)
+    rb->teleport({0, 0.4f, z});
+    steps(5);
+  }
+  EXPECT_NEAR(route.progress(), 60, 1.0f);
+  rb->teleport({45, 0.4f, 250});  // over the fields, beside a point far on
+  steps(5);
+  truck->Recover();
+  Vector3 at = truckObject->transform().position();
+  EXPECT_NEAR(route.locate(at).along, route.progress(), 0.05f);
+  EXPECT_LT(route.locate(at).along, 61.0f);
+  EXPECT_LT(std::fabs(route.locate(at).offside), 0.01f);
+}
+
 TEST_F(TruckTest, ATruckLyingOnItsSideForThreeSecondsIsSetBackByItself) {
   truckObject->transform().setRotation(Quaternion::Euler(0, 0, 90));
   rb->teleport({0, 2.5f, 0});
