@@ -30,9 +30,35 @@ const Engine::SceneEntry kScenes[] = {
 
 namespace GameApp {
 
+namespace {
+std::string& givenBaseDir() {
+  static std::string dir;
+  return dir;
+}
+bool holdsScenes(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / "scenes/startup.json", ec);
+}
+}  // namespace
+
+std::string setGivenBaseDir(const std::string& dir) {
+  if (!holdsScenes(dir)) return "'" + dir + "' holds no scenes/startup.json";
+  givenBaseDir() = std::filesystem::absolute(dir).lexically_normal().string();
+  return "";
+}
+
 std::string findBaseDir() {
   namespace fs = std::filesystem;
-  if (fs::exists("scenes/startup.json") || fs::exists("scenes/menu.json")) return fs::current_path().string();
+  if (!givenBaseDir().empty()) return givenBaseDir();
+#ifdef __EMSCRIPTEN__
+  if (holdsScenes("/")) return "/";  // the page's files, preloaded at the root
+#else
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (const fs::path& dir : {exe.parent_path(), exe.parent_path().parent_path()})
+      if (holdsScenes(dir)) return dir.string();
+#endif
   return TRUCK_SOURCE_DIR;
 }
 

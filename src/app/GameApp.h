@@ -10,8 +10,12 @@ struct GameOptions {
 };
 
 namespace GameApp {
-// Finds the folder holding scenes/ (the working directory, else the source tree).
+// The folder holding scenes/ and assets/: the one --game-dir gave, else the program's own
+// folder or the one above it (build/truckgame), else the source tree it was built from.
+// Never the working directory: starting the game elsewhere must not load that place's files.
 std::string findBaseDir();
+// --game-dir: "" or why dir cannot be the game's folder.
+std::string setGivenBaseDir(const std::string& dir);
 // Fresh process state: engine, device, input, log history, class-wide values.
 void resetProcessState();
 // Installs the scene list and loader. Does not open the store.

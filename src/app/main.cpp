@@ -15,7 +15,7 @@
 namespace {
 void usage() {
   std::fprintf(stderr,
-               "usage: truckgame [--data-dir DIR] [--seed N] [--fps N] [--quiet] [--scenes DIR] [FILE.scn ...]\n"
+               "usage: truckgame [--game-dir DIR] [--data-dir DIR] [--seed N] [--fps N] [--quiet] [--scenes DIR] [FILE.scn ...]\n"
                "       truckgame --check-scenes\n"
                "       truckgame --check-layout [WALK.scn ...]\n");
 }
@@ -31,9 +31,28 @@ std::string sceneList(const std::string& dir, std::vector<std::string>& out) {
   if (out.empty()) return "no .json scene files in '" + dir + "'";
   return "";
 }
+
+// Takes "--game-dir DIR" out of the command line (every mode honours it); exits on a bad one.
+void takeGameDir(int& argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--game-dir") != 0) continue;
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "truckgame: --game-dir needs a value\n");
+      std::exit(2);
+    }
+    if (std::string err = GameApp::setGivenBaseDir(argv[i + 1]); !err.empty()) {
+      std::fprintf(stderr, "truckgame: --game-dir: %s\n", err.c_str());
+      std::exit(2);
+    }
+    for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+    argc -= 2;
+    --i;
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  takeGameDir(argc, argv);
   RunnerOptions opts;
   std::vector<std::string> files;
   bool check = false;

@@ -318,6 +318,24 @@ TEST_F(BadInputTest, StoreFilesThatCannotBeOpened) {
   });
 }
 
+// Started from a folder that holds scenes/ and assets/ of its own, the game still loads
+// its own files (a planted folder once had its models and scenes loaded); --game-dir names
+// another folder on purpose.
+TEST_F(BadInputTest, APlantedGameFolderInTheWorkingDirectoryIsNotLoaded) {
+  fs::path dir = root_ / "planted";
+  for (const char* f : {"scenes/startup.json", "scenes/menu.json", "scenes/gameplay.json"})
+    writeFile(dir / f, "{\"planted\": ");
+  RunResult r = runTruckgame("--check-scenes", dir.string());
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("ok    scenes/startup.json"), std::string::npos) << r.out;
+  r = runTruckgame("--game-dir . --check-scenes", dir.string());
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_NE(r.out.find("ERROR scenes/startup.json:1:"), std::string::npos) << r.out;
+  r = runTruckgame("--game-dir nowhere --check-scenes", dir.string());
+  EXPECT_EQ(r.exitCode, 2) << r.out;
+  EXPECT_NE(r.out.find("--game-dir: 'nowhere' holds no scenes/startup.json"), std::string::npos) << r.out;
+}
+
 TEST_F(BadInputTest, StoreDirectoryWithoutWritePermission) {
   if (geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
   fs::path dir = root_ / "readonly";

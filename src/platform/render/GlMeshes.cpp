@@ -186,7 +186,7 @@ void GlMeshes::endFrame(int frame) {
 const std::vector<GlPart>& GlMeshes::model(const std::string& file) {
   if (auto it = models_.find(file); it != models_.end()) return it->second;
   std::vector<GlPart> parts;
-  if (std::string err = loadGltf(SceneLoader::baseDir() + "/assets/" + file, parts); !err.empty())
+  if (std::string err = loadGltf(SceneLoader::baseDir() + "/assets", file, parts); !err.empty())
     Debug::LogWarning("Render: model " + file + ": " + err);
   return models_.emplace(file, std::move(parts)).first->second;
 }

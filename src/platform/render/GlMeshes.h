@@ -53,7 +53,8 @@ class GlMeshes {
   std::map<std::string, std::vector<GlPart>, std::less<>> models_;
 };
 
-// Reads a glTF 2.0 file (.gltf with its buffers, or .glb) into parts; "" or the error.
-std::string loadGltf(const std::string& path, std::vector<GlPart>& parts);
+// Reads the glTF 2.0 model `file` under assetsDir (platform/render/ModelFile.h) and uploads
+// its parts; "" or the error.
+std::string loadGltf(const std::string& assetsDir, const std::string& file, std::vector<GlPart>& parts);
 // The primitive shapes as plain geometry: unit box, cylinder and sphere, and a ground grid.
 MeshData primitiveData(PrimitiveMesh p);
