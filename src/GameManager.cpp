@@ -5,6 +5,7 @@
 #include "GameRules.h"
 #include "MenuManager.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/SaveSchema.h"
 #include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/VehicleControls.h"
 
@@ -34,18 +35,18 @@ Ref<GameManager> GameManager::_INSTGAMEMANGER;
 
 void GameManager::Awake() {
   Time::setTimeScale(1);
-  std::string balance = std::to_string(PlayerPrefs::GetInt("score"));
+  std::string balance = std::to_string(Save::score.get());
   if (_totalCoins) _totalCoins->text = balance;
   if (_totalCoins2) _totalCoins2->text = balance;
   if (!_INSTGAMEMANGER) _INSTGAMEMANGER = this;
   LEVELS_NO = MenuManager::LEVELSELECTION_NO;
   Debug::Log("Level_No" + std::to_string(LEVELS_NO));
-  CARS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
+  CARS_NO = Save::CAR_SELECTION_.get();
   selectionOk_ = checkSelection();
   GameRules::SetShown(ENVIROMENT1, true);
 
   Light* sun = _directionLight ? _directionLight->GetComponent<Light>() : nullptr;
-  int sky = PlayerPrefs::GetInt(selectedSkyboxKey());
+  int sky = Save::dayNight.get(selectedSkyboxKey());
   if (sky == 1) {
     RenderSettings::setSkybox(daySkyBox.get());
     if (sun) sun->intensity = 1.3f;
@@ -57,7 +58,7 @@ void GameManager::Awake() {
     if (sun) sun->intensity = 1;
   }
 
-  bool firstDone = PlayerPrefs::HasKey("FirstLevelCompleted") && PlayerPrefs::GetInt("FirstLevelCompleted") == 1;
+  bool firstDone = Save::FirstLevelCompleted.is(1);
   GameRules::SetShown(_tutorialPanel, !firstDone);
   GameRules::SetShown(engineButton, firstDone);
   Debug::Log("mode" + std::to_string(selectedMode()));
@@ -125,7 +126,7 @@ void GameManager::Start() {
     GameRules::SetShown(ENVIROMENT2, true);
     if (LEVELS_NO != 4) truck->SetActive(true);
   }
-  int control = PlayerPrefs::GetInt("STERING_C");
+  int control = Save::STERING_C.get();
   if (control == 0) RCCUiButtons();
   else if (control == 1) RCCSteeringButton();
   GameRules::BannerReset();
@@ -151,18 +152,18 @@ void GameManager::COMPLETE_() {
   int level = MenuManager::LEVELSELECTION_NO;
   {
     PlayerPrefs::Batch completion;  // level, unlock and reward are saved together or not at all
-    PlayerPrefs::SetInt("CurrentLevel", level);
-    if (PlayerPrefs::GetInt("LevelsUnlockeds") == level) {
-      PlayerPrefs::SetInt("LevelsUnlockeds", Mathf::AddClamped(level, 1));
-      nextUnlockedLeve = Mathf::AddClamped(PlayerPrefs::GetInt("nextUnlockedLeve"), 1);
+    Save::CurrentLevel.set(level);
+    if (Save::LevelsUnlockeds.get() == level) {
+      Save::LevelsUnlockeds.set(Mathf::AddClamped(level, 1));
+      nextUnlockedLeve = Mathf::AddClamped(Save::nextUnlockedLeve.get(), 1);
       if (auto* events = GameEvents::instance.get()) events->LogLevel(nextUnlockedLeve);
     }
-    if (PlayerPrefs::GetInt("LevelsUnlockeds") == 1) {
-      PlayerPrefs::SetInt("FirstLevelCompleted", 1);
+    if (Save::LevelsUnlockeds.get() == 1) {
+      Save::FirstLevelCompleted.set(1);
       PlayerPrefs::Save();
     }
     score = Mathf::AddClamped(score, 500);
-    PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), score));
+    Save::score.set(Mathf::AddClamped(Save::score.get(), score));
   }
   GameRules::SetShown(COMPLETE_PANEL, true);
   showLevelEndAds();
@@ -239,7 +240,7 @@ void GameManager::GamePlayFunc(std::string btn) {
     RestartGame();
     click();
   } else if (btn == "Next") {
-    PlayerPrefs::SetInt("LEVEL_IS_NEXT", 1);
+    Save::LEVEL_IS_NEXT.set(1);
     ++MenuManager::LEVELSELECTION_NO;
     SceneManager::LoadScene(SceneManager::activeBuildIndex());
     click();

@@ -3,6 +3,7 @@
 #include "AdsManager/AdsManager.h"
 #include "CoinsCanvas/CoinsManager.h"
 #include "CoinsCanvas/CurrentButton.h"
+#include "platform/store/SaveSchema.h"
 
 namespace GameRules {
 
@@ -33,7 +34,7 @@ void PayCoinReward() {
   CoinsManager* coins = CoinsManager::instance.get();
   CurrentButton* button = CurrentButton::Instance.get();
   if (coins && button) coins->AddCoins(button->currentButton, kReward);
-  PlayerPrefs::SetInt("score", Mathf::AddClamped(PlayerPrefs::GetInt("score"), kReward));
+  Save::score.set(Mathf::AddClamped(Save::score.get(), kReward));
 }
 
 bool ResumedFromPause(bool paused, double& lastActiveTime) {

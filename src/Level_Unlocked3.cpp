@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/store/SaveSchema.h"
+
 namespace {
 
 Text* statusText(Transform& button) {
@@ -28,15 +30,15 @@ void Level_Unlocked3::Start() {
   GameObject& lock = transform().GetChild(3)->gameObject();
   Text* status = statusText(transform());
 
-  int unlocked = PlayerPrefs::GetInt("LevelsUnlockeds");
+  int unlocked = Save::LevelsUnlockeds.get();
   if (unlocked < levelnums) {
     if (button) button->interactable = false;
     lock.SetActive(true);
     if (status) status->text = "Locked";
     return;
   }
-  int current = PlayerPrefs::GetInt("CurrentLevel");
-  if (current >= PlayerPrefs::GetInt("nextUnlockedLeve")) {
+  int current = Save::CurrentLevel.get();
+  if (current >= Save::nextUnlockedLeve.get()) {
     if (button) button->interactable = true;
     lock.SetActive(false);
     Debug::Log("LevelStatus" + std::to_string(levelnums) + "Level_Status=>1" + std::to_string(current));

@@ -5,11 +5,12 @@
 #include "AdsManager/AdsManager.h"
 #include "GameEvents.h"
 #include "GameRules.h"
+#include "platform/store/SaveSchema.h"
 
 int MenuManager::LEVELSELECTION_NO = 0;
 Ref<MenuManager> MenuManager::_INSTAMENU;
 int MenuManager::selectedModeMirror = 0;
-std::string MenuManager::skyboxPrefKeyMirror = "SkyboxIndex";
+std::string MenuManager::skyboxPrefKeyMirror = Save::kDayNightKeyDefault;
 
 namespace {
 
@@ -24,28 +25,27 @@ void setInteractable(const Ref<Button>& b, bool on) {
 void enableImage(const Ref<Image>& i, bool on) {
   if (auto* p = i.get()) p->enabled = on;
 }
-std::string unlockKey(const GameObject& truck) { return truck.name() + "BUSS_IS_UNLOCK"; }
 
 }  // namespace
 
 // ------------------------------------------------------------------ lifecycle
 
 void MenuManager::Awake() {
-  for (const char* key : {"STERING_C", "LEVEL_NO", "LevelsUnlockeds"})
-    if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 0);
+  for (const SaveKey<int>* key : {&Save::STERING_C, &Save::LEVEL_NO, &Save::LevelsUnlockeds})
+    if (!key->stored()) key->set(0);
   for (auto& truck : BUSES)
-    if (truck && !PlayerPrefs::HasKey(unlockKey(*truck))) PlayerPrefs::SetInt(unlockKey(*truck), 0);
-  if (!PlayerPrefs::HasKey("LEVEL_IS_NEXT")) PlayerPrefs::SetInt("LEVEL_IS_NEXT", 0);
-  if (!BUSES.empty() && BUSES[0]) PlayerPrefs::SetInt(unlockKey(*BUSES[0]), 1);
+    if (truck && !Save::truckUnlocked.stored(truck->name())) Save::truckUnlocked.set(truck->name(), 0);
+  if (!Save::LEVEL_IS_NEXT.stored()) Save::LEVEL_IS_NEXT.set(0);
+  if (!BUSES.empty() && BUSES[0]) Save::truckUnlocked.set(BUSES[0]->name(), 1);
   if (BUS_PRICE.size() != BUSES.size() || BUS_PRICE2.size() != BUSES.size())
     Debug::LogError("MenuManager on " + gameObject().path() + ": " + std::to_string(BUSES.size()) + " BUSES but " +
                     std::to_string(BUS_PRICE.size()) + " shown and " + std::to_string(BUS_PRICE2.size()) +
                     " charged prices");
 
-  isTutorial = !(PlayerPrefs::HasKey("FirstLevelCompleted") && PlayerPrefs::GetInt("FirstLevelCompleted") == 1);
+  isTutorial = !(Save::FirstLevelCompleted.is(1));
   for (auto& b : TutorialsButtons) isTutorial ? Show(b) : Hide(b);
 
-  int control = PlayerPrefs::GetInt("STERING_C");
+  int control = Save::STERING_C.get();
   if (control == 0 || control == 1) {
     enableImage(ui, control == 0);
     enableImage(stering, control == 1);
@@ -81,7 +81,7 @@ void MenuManager::Update() {
 
 void MenuManager::showCoinTexts() {
   for (auto* t : {&BUSCASH_TEXT, &BUSCASH_TEXT2, &Price_Text1})
-    if (auto* text = t->get()) text->text = std::to_string(PlayerPrefs::GetInt("score"));
+    if (auto* text = t->get()) text->text = std::to_string(Save::score.get());
 }
 
 void MenuManager::Restart() {
@@ -134,7 +134,7 @@ const MenuManager::Command MenuManager::kCommands[] = {
      }},
     {"MOOD2", true, [](MenuManager& m) {
        m.setMode(2);
-       if (PlayerPrefs::GetInt("LevelsUnlockeds") < 3) {
+       if (Save::LevelsUnlockeds.get() < 3) {
          Show(m._unLockedModePanel);
          return;
        }
@@ -152,7 +152,7 @@ const MenuManager::Command MenuManager::kCommands[] = {
     {"Back", true, [](MenuManager& m) {
        Hide(m.LEVEL_SELECTION_PANEL1);
        Show(m.CAR_SELECTION_PANEL);
-       m.BUSS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
+       m.BUSS_NO = Save::CAR_SELECTION_.get();
        m.showTruck(true);
      }},
     {"BackmodeslectiontoCar", true, [](MenuManager& m) {
@@ -260,17 +260,17 @@ void MenuManager::chooseLighting(int value) {
   Hide(day_night_Selection);
   Show(LOADING_PANEL);
   Invoke("Day_Night_Selection", 1);
-  PlayerPrefs::SetInt(SkyboxPrefKey, value);
+  Save::dayNight.set(SkyboxPrefKey, value);
   PlayerPrefs::Save();
 }
 
 void MenuManager::Levels(int Carno) {
   click();
   LEVELSELECTION_NO = Carno;
-  PlayerPrefs::SetInt("LEVEL_NO", Carno);
+  Save::LEVEL_NO.set(Carno);
   Hide(LEVEL_SELECTION_PANEL1);
   if (Carno == 6 && mode != "MOOD1") {
-    if (PlayerPrefs::GetInt("LevelsUnlockeds") >= 3) {
+    if (Save::LevelsUnlockeds.get() >= 3) {
       Show(LOADING_PANEL);
       Invoke("Day_Night_Selection", 1);
     } else {
@@ -308,7 +308,7 @@ void MenuManager::showTruck(bool on) {
 void MenuManager::showTruckState() {
   auto* truck = truckOnDisplay();
   if (!truck) return;
-  int owned = PlayerPrefs::GetInt(unlockKey(*truck));
+  int owned = Save::truckUnlocked.get(truck->name());
   if (owned == 1) {
     setInteractable(BUS_SELLECT, true);
     Hide(CAR_SELL_TEXT);
@@ -323,7 +323,7 @@ void MenuManager::showTruckState() {
 
 void MenuManager::CarSelection() {
   click();
-  BUSS_NO = PlayerPrefs::GetInt("CAR_SELECTION_");
+  BUSS_NO = Save::CAR_SELECTION_.get();
   showTruck(true);
   showTruckState();
 }
@@ -347,8 +347,8 @@ void MenuManager::Selection1(std::string btn) {
     Hide(CAR_SELECTION_PANEL);
     if (auto* a = adsController()) a->showAdmobInterstitial();
     auto* truck = truckOnDisplay();
-    if (truck && PlayerPrefs::GetInt(unlockKey(*truck)) == 1) {
-      PlayerPrefs::SetInt("CAR_SELECTION_", BUSS_NO);
+    if (truck && Save::truckUnlocked.get(truck->name()) == 1) {
+      Save::CAR_SELECTION_.set(BUSS_NO);
       StartCoroutine(Loading());
     }
     if (truck) truck->SetActive(false);
@@ -361,13 +361,13 @@ void MenuManager::Selection1(std::string btn) {
       return;
     }
     int price = BUS_PRICE2[BUSS_NO];
-    bool owned = PlayerPrefs::GetInt(unlockKey(*truck)) == 1;
-    int score = PlayerPrefs::GetInt("score");
+    bool owned = Save::truckUnlocked.get(truck->name()) == 1;
+    int score = Save::score.get();
     // An owned truck is never sold twice: its press is refused like a purchase that fails.
     if (!owned && score >= price) {
       PlayerPrefs::Batch purchase;  // the coins and the truck are saved together or not at all
-      PlayerPrefs::SetInt("score", score - price);
-      PlayerPrefs::SetInt(unlockKey(*truck), 1);
+      Save::score.set(score - price);
+      Save::truckUnlocked.set(truck->name(), 1);
       setInteractable(BUS_SELLECT, true);
       if (BUY_BUSS) BUY_BUSS->gameObject().SetActive(false);
     } else {
@@ -472,7 +472,7 @@ void MenuManager::UpdateSettingsUI() {
   enableImage(ui, !wheel);
   setInteractable(next, !wheel);
   setInteractable(previous, wheel);
-  PlayerPrefs::SetInt("STERING_C", control_Counter);
+  Save::STERING_C.set(control_Counter);
 }
 
 void MenuManager::ControlsShifterNext() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/store/SaveSchema.h"
 
 class MenuManager : public Behaviour {
  public:
@@ -16,7 +17,7 @@ class MenuManager : public Behaviour {
   // is gone: kept here, mirrored from the latest menu controller when it installs itself
   // and when "MOOD1"/"MOOD2" change the mode.
   static int selectedModeMirror;                 // start: 0
-  static std::string skyboxPrefKeyMirror;        // start: "SkyboxIndex"
+  static std::string skyboxPrefKeyMirror;        // start: Save::kDayNightKeyDefault
 
   // Panels and scene objects, shown or hidden as a whole.
   Ref<GameObject> MENU_PANEL, CAR_SELECTION_PANEL, MOOD_SELECTION_PANEL;
@@ -40,7 +41,7 @@ class MenuManager : public Behaviour {
   int BUSS_NO = 0;  // index of the truck on display
   Ref<AudioSource> myclip;  // click sound
   // Per menu visit.
-  std::string SkyboxPrefKey = "SkyboxIndex";
+  std::string SkyboxPrefKey = Save::kDayNightKeyDefault;
   bool isTutorial = false;
   std::vector<Ref<GameObject>> TutorialsButtons;
   float shakeDuration = 0.5f, shakeMagnitude = 10, shakeDelay = 0.5f;

@@ -1,6 +1,7 @@
 #include "MobileNotifications.h"
 
 #include "platform/notifications/Notifications.h"
+#include "platform/store/SaveSchema.h"
 
 MobileNotifications::MobileNotifications()
     : notificationMessages{
@@ -30,13 +31,13 @@ void MobileNotifications::Start() {
   NotificationService::get().cancelAllDisplayedNotifications();
   CreateNotificationChannel();
   // Reminders lost with a damaged notifications file are scheduled again.
-  if (PlayerPrefs::HasKey("NotificationsScheduled") && !NotificationService::get().remindersLost()) {
+  if (Save::NotificationsScheduled.stored() && !NotificationService::get().remindersLost()) {
     Debug::Log("Notifications have already been scheduled.");
     return;
   }
   Debug::Log("No notifications found. Scheduling now...");
   ScheduleNotifications();
-  PlayerPrefs::SetInt("NotificationsScheduled", 1);
+  Save::NotificationsScheduled.set(1);
   PlayerPrefs::Save();
   Debug::Log("Notifications scheduled successfully.");
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/store/SaveSchema.h"
+
 namespace {
 // Shortest decimal text that reads back as the same float: 0.5 -> "0.5", 1 -> "1".
 std::string decimal(float v) {
@@ -91,7 +93,7 @@ void musicmen::TogglePause() {
 void musicmen::SetVolume(float newVolume) {
   Volume = std::clamp(newVolume, 0.0f, 1.0f);
   if (AudioSource* source = audioSourceVolume.get()) source->volume = Volume;
-  PlayerPrefs::SetFloat("audioSourceVolume", Volume);
+  Save::audioSourceVolume.set(Volume);
   Debug::Log("Volume set to: " + decimal(Volume));
 }
 

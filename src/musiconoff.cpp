@@ -1,13 +1,13 @@
 #include "musiconoff.h"
 
 void musiconoff::Start() {
-  bind(volumeSlider.get(), audioSource.get(), "VolumeLevel", &musiconoff::OnVolumeChanged);
-  bind(volumeSlider2.get(), audioSource2.get(), "VolumeLevels", &musiconoff::OnVolumeChanged2);
+  bind(volumeSlider.get(), audioSource.get(), Save::VolumeLevel, &musiconoff::OnVolumeChanged);
+  bind(volumeSlider2.get(), audioSource2.get(), Save::VolumeLevels, &musiconoff::OnVolumeChanged2);
 }
 
-void musiconoff::bind(Slider* slider, AudioSource* source, const char* key, void (musiconoff::*listener)(float)) {
+void musiconoff::bind(Slider* slider, AudioSource* source, const SaveKey<float>& key, void (musiconoff::*listener)(float)) {
   if (!slider) return;
-  slider->setValue(PlayerPrefs::GetFloat(key, 0.5f));
+  slider->setValue(key.get());
   if (source) source->volume = slider->value();
   slider->onValueChanged.AddListener([self = Ref<musiconoff>(this), listener](const Value& v) {
     if (auto* m = self.get())
@@ -17,12 +17,12 @@ void musiconoff::bind(Slider* slider, AudioSource* source, const char* key, void
 
 void musiconoff::OnVolumeChanged(float volume) {
   if (audioSource) audioSource->volume = volume;
-  PlayerPrefs::SetFloat("VolumeLevel", volume);
+  Save::VolumeLevel.set(volume);
 }
 
 void musiconoff::OnVolumeChanged2(float volume2) {
   if (audioSource2) audioSource2->volume = volume2;
-  PlayerPrefs::SetFloat("VolumeLevels", volume2);
+  Save::VolumeLevels.set(volume2);
 }
 
 void musiconoff::Register(TypeBuilder<musiconoff>& t) {

@@ -1,7 +1,9 @@
 #pragma once
 // Two volume sliders, each driving one audio source and remembered in the store
-// ("VolumeLevel" and "VolumeLevels").
+// (Save::VolumeLevel and Save::VolumeLevels).
 #include "platform/Engine.h"
+#include "platform/store/SaveSchema.h"
+#include "platform/store/SaveSchema.h"
 
 class musiconoff : public Behaviour {
  public:
@@ -16,5 +18,5 @@ class musiconoff : public Behaviour {
   void OnVolumeChanged(float volume);
   void OnVolumeChanged2(float volume2);
   // Gives the slider its saved value, the source the slider's value, then listens.
-  void bind(Slider* slider, AudioSource* source, const char* key, void (musiconoff::*listener)(float));
+  void bind(Slider* slider, AudioSource* source, const SaveKey<float>& key, void (musiconoff::*listener)(float));
 };

@@ -38,7 +38,6 @@ KNOWN = {
     "circle AdsManager/AdsManager <-> MenuManager",
     "circle platform/vehicle <-> platform/route",
     "platform/render/DrawList.cpp -> platform/vehicle",
-    "platform/render/GlRenderer.cpp -> platform/store",
     "platform/render/RearView.cpp -> platform/vehicle",
 }
 

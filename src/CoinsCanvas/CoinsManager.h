@@ -1,6 +1,6 @@
 #pragma once
 // The coin fly-in counter: a reward's coins fly from the button that earned them to the
-// counter and are counted as they land. Presentation only; callers credit "score" themselves.
+// counter and are counted as they land. Presentation only; callers credit the balance (Save::score) themselves.
 #include <deque>
 
 #include "platform/Engine.h"

@@ -15,6 +15,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/ProcessState.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveSchema.h"
 
 #ifndef TRUCK_SOURCE_DIR
 #define TRUCK_SOURCE_DIR "."
@@ -80,6 +81,7 @@ void configureEngine(const GameOptions& o) {
 
 std::string openPlayServices(const std::string& dataDir) {
   if (std::string err = Store::open(dataDir); !err.empty()) return err;
+  Save::storeOpened();
   ads::SimulatedConsent::get().open(dataDir);
   // Local wall time as seconds since the epoch: what reminders are scheduled against.
   std::time_t now = std::time(nullptr);

@@ -13,28 +13,31 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveSchema.h"
 
 namespace DesktopSettings {
 
 namespace {
-int flag(const char* key, int def) { return PlayerPrefs::GetInt(key, def) != 0; }
-void setFlag(const char* key, bool on) {
-  PlayerPrefs::SetInt(key, on ? 1 : 0);
+void setFlag(const SaveKey<int>& key, bool on) {
+  key.set(on ? 1 : 0);
   PlayerPrefs::Save();
 }
 }  // namespace
 
-bool fullscreen() { return flag("Desktop.Fullscreen", 0); }
-void setFullscreen(bool on) { setFlag("Desktop.Fullscreen", on); }
-bool vsync() { return flag("Desktop.VSync", 1); }
-void setVsync(bool on) { setFlag("Desktop.VSync", on); }
-int graphicsQuality() { return std::clamp(PlayerPrefs::GetInt("GraphicsQuality", 2), 0, 2); }
+bool fullscreen() { return Save::DesktopFullscreen.get() != 0; }
+void setFullscreen(bool on) { setFlag(Save::DesktopFullscreen, on); }
+bool vsync() { return Save::DesktopVSync.get() != 0; }
+void setVsync(bool on) { setFlag(Save::DesktopVSync, on); }
+std::optional<int> storedGraphicsQuality() {
+  if (!Save::GraphicsQuality.stored()) return std::nullopt;
+  return std::clamp(Save::GraphicsQuality.get(), 0, 2);
+}
 void setGraphicsQuality(int q) {
-  PlayerPrefs::SetInt("GraphicsQuality", std::clamp(q, 0, 2));
+  Save::GraphicsQuality.set(std::clamp(q, 0, 2));
   PlayerPrefs::Save();
 }
-float masterVolume() { return std::clamp(PlayerPrefs::GetFloat("Desktop.MasterVolume", 1.0f), 0.0f, 1.0f); }
-void setMasterVolume(float v) { PlayerPrefs::SetFloat("Desktop.MasterVolume", std::clamp(v, 0.0f, 1.0f)); }
+float masterVolume() { return std::clamp(Save::DesktopMasterVolume.get(), 0.0f, 1.0f); }
+void setMasterVolume(float v) { Save::DesktopMasterVolume.set(std::clamp(v, 0.0f, 1.0f)); }
 
 namespace {
 constexpr int kInterfaceSizes[] = {70, 80, 90, 100};
@@ -44,40 +47,41 @@ bool offered(int percent) { return std::find(std::begin(kInterfaceSizes), std::e
 std::span<const int> interfaceSizes() { return kInterfaceSizes; }
 
 int interfaceSize() {
-  if (!PlayerPrefs::HasKey("Desktop.Scale")) return 100;
-  int v = PlayerPrefs::GetInt("Desktop.Scale", -1);  // -1 also when it is not stored as a whole number
+  if (!Save::DesktopScale.stored()) return Save::DesktopScale.fallback();
+  int v = PlayerPrefs::GetInt(Save::DesktopScale.name(), -1);  // -1 also when it is not stored as a whole number
   if (offered(v)) return v;
   static std::optional<int> told;  // once per value, though the window asks every frame
   if (told != v) {
     told = v;
     std::string sizes;
     for (int s : kInterfaceSizes) sizes += (sizes.empty() ? "" : ", ") + std::to_string(s);
-    Debug::LogWarning("Desktop: the stored interface size Desktop.Scale = " + std::to_string(v) + " is not one of " +
-                      sizes + " (percent); using 100");
+    Debug::LogWarning(std::string("Desktop: the stored interface size ") + Save::DesktopScale.name() + " = " +
+                      std::to_string(v) + " is not one of " + sizes + " (percent); using " +
+                      std::to_string(Save::DesktopScale.fallback()));
   }
-  return 100;
+  return Save::DesktopScale.fallback();
 }
 
 void setInterfaceSize(int percent) {
   if (!offered(percent)) return;
-  PlayerPrefs::SetInt("Desktop.Scale", percent);
+  Save::DesktopScale.set(percent);
   PlayerPrefs::Save();
 }
 
 Place place() {
   Place p;
-  if (!PlayerPrefs::HasKey("Desktop.Window.W")) return p;
-  p = {PlayerPrefs::GetInt("Desktop.Window.X"), PlayerPrefs::GetInt("Desktop.Window.Y"),
-       PlayerPrefs::GetInt("Desktop.Window.W"), PlayerPrefs::GetInt("Desktop.Window.H"), true};
+  if (!Save::DesktopWindowW.stored()) return p;
+  p = {Save::DesktopWindowX.get(), Save::DesktopWindowY.get(), Save::DesktopWindowW.get(), Save::DesktopWindowH.get(),
+       true};
   p.valid = p.w >= 320 && p.h >= 200 && p.w <= 16384 && p.h <= 16384;
   return p;
 }
 
 void setPlace(const Place& p) {
-  PlayerPrefs::SetInt("Desktop.Window.X", p.x);
-  PlayerPrefs::SetInt("Desktop.Window.Y", p.y);
-  PlayerPrefs::SetInt("Desktop.Window.W", p.w);
-  PlayerPrefs::SetInt("Desktop.Window.H", p.h);
+  Save::DesktopWindowX.set(p.x);
+  Save::DesktopWindowY.set(p.y);
+  Save::DesktopWindowW.set(p.w);
+  Save::DesktopWindowH.set(p.h);
 }
 
 }  // namespace DesktopSettings
@@ -192,7 +196,7 @@ void SettingsOverlay::drawSection(const UiCanvas& canvas, const UiFonts& fonts, 
   if (ImGui::Checkbox("##vsync", &sync)) window.vsync(sync);
   label("Interface size");
   interfaceSizeSlider();
-  int q = DesktopSettings::graphicsQuality();
+  int q = window.quality();
   const char* names[] = {"Low", "Medium", "High"};
   label("Graphics");
   if (stepSlider("##quality", q, 3, names[q])) DesktopSettings::setGraphicsQuality(q);

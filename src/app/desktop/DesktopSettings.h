@@ -1,14 +1,14 @@
 #pragma once
-// The desktop's own settings, kept in the save store under keys of our own (none of them
-// is a key the game's scripts use):
-//   "Desktop.Fullscreen" 0/1, "Desktop.VSync" 0/1 (1), "Desktop.MasterVolume" 0..1 (1),
-//   "Desktop.Scale" the interface size in percent (one of interfaceSizes(); 100),
-//   "Desktop.Window.X/Y/W/H" the window's place and size, and the key bindings
-//   ("Desktop.Key.*", KeyBindings.h). The graphics choice is the renderer's own
-//   "GraphicsQuality" (0 low, 1 medium, 2 high), which the section shows and sets.
+// The desktop's own settings, kept in the save store under keys of our own (the Desktop
+// keys of platform/store/SaveSchema.h; none of them is a key the game's scripts use): full
+// screen, vertical sync, master volume, the interface size in percent (one of
+// interfaceSizes()), the window's place and size, and the key bindings (KeyBindings.h).
+// The graphics choice is Save::GraphicsQuality (0 low, 1 medium, 2 high); the section shows
+// the quality the renderer really runs and sets the stored one.
 // SettingsOverlay draws the settings section inside the menu's settings panel (the
 // object tagged "DesktopSettings" gives its rectangle) and the F1 controls help.
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "app/desktop/UiCanvas.h"
@@ -20,7 +20,8 @@ bool fullscreen();
 void setFullscreen(bool on);
 bool vsync();
 void setVsync(bool on);
-int graphicsQuality();
+// The stored graphics choice (0..2), or none: then the renderer's choice for the device runs.
+std::optional<int> storedGraphicsQuality();
 void setGraphicsQuality(int q);
 float masterVolume();
 void setMasterVolume(float v);
@@ -44,6 +45,7 @@ void setPlace(const Place& p);
 struct WindowControls {
   std::function<void(bool)> fullscreen;
   std::function<void(bool)> vsync;
+  std::function<int()> quality;  // the graphics quality the renderer runs (0..2)
 };
 
 class SettingsOverlay {

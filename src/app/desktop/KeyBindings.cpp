@@ -4,6 +4,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveSchema.h"
 
 namespace {
 struct Entry {
@@ -22,7 +23,7 @@ bool isKey(int s) { return s > SDL_SCANCODE_UNKNOWN && s < SDL_NUM_SCANCODES; }
 
 namespace KeyBindings {
 
-std::string storeKey(DriveAction a) { return std::string("Desktop.Key.") + entry(a).name; }
+std::string storeKey(DriveAction a) { return Save::DesktopKey.name(entry(a).name); }
 
 int key(DriveAction a) {
   std::string k = storeKey(a);

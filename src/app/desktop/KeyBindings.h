@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard keys that drive: each action has a default key and may be rebound by the
-// player; bindings are saved in the store under "Desktop.Key.<Action>" (scancodes).
+// player; bindings are saved in the store under Save::DesktopKey (the action's name; scancodes).
 #include <string>
 
 enum class DriveAction { Accelerate, SteerLeft, Reverse, SteerRight, Brake, CabView, Count };

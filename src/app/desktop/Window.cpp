@@ -33,6 +33,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveSchema.h"
 #include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
@@ -115,6 +116,28 @@ struct GameWindow::Impl {
   float lastMouseX = 0;
   bool overlay = false;  // F3: frame figures and driving state
   double captureAt = -1;
+  // The settings the renderer, the mixer and the interface follow, pushed when written (and
+  // when a store opens); last, so they go before what they push to.
+  std::vector<Hook> settingHooks;
+  std::optional<int> fixedQuality;  // for this run, whatever is stored
+
+  // The fixed quality, else the stored choice, else the renderer's for the device.
+  void applyQuality() {
+    int device = static_cast<int>(renderer.deviceQuality());
+    int q = fixedQuality ? *fixedQuality : DesktopSettings::storedGraphicsQuality().value_or(device);
+    renderer.setQuality(static_cast<RenderQuality>(q));
+  }
+
+  void followSettings() {
+    settingHooks.push_back(Save::GraphicsQuality.watch([this](int) { applyQuality(); }));
+    // The sound-volume slider's saved value (0.5 by default) sets the made sounds' loudness.
+    settingHooks.push_back(Save::VolumeLevels.watch([this](float v) { mixer.setSoundVolume(v * 2); }));
+    settingHooks.push_back(
+        Save::DesktopMasterVolume.watch([this](float) { mixer.setMasterVolume(DesktopSettings::masterVolume()); }));
+    settingHooks.push_back(Save::DesktopScale.watch(
+        [](int) { UiCanvas::setInterfaceSize(DesktopSettings::interfaceSize() / 100.0f); }));
+    if (Store::isOpen()) Save::storeOpened();
+  }
 
   void drawOverlay() {
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_Always);
@@ -186,7 +209,8 @@ struct GameWindow::Impl {
             [this](bool on) {
               DesktopSettings::setVsync(on);
               if (remembersPlace) SDL_GL_SetSwapInterval(on ? 1 : 0);
-            }};
+            },
+            [this] { return static_cast<int>(renderer.quality()); }};
   }
   // The window's place and size while it is an ordinary window (not full screen or maximised).
   void rememberPlace() {
@@ -275,15 +299,18 @@ std::string GameWindow::open(int width, int height, bool withSound, bool keepFra
   m.input.openGamepads();
   if (withSound)
     if (std::string err = m.mixer.open(); !err.empty()) Debug::LogWarning("Desktop: " + err);
+  m.followSettings();
   return "";
 }
 
 int GameWindow::width() const { int w, h; impl_->size(w, h); return w; }
 int GameWindow::height() const { int w, h; impl_->size(w, h); return h; }
 int GameWindow::drawCalls() const { return impl_->renderer.lastDrawCalls(); }
+int GameWindow::graphicsQuality() const { return static_cast<int>(impl_->renderer.quality()); }
 void GameWindow::timePasses(bool on) { impl_->renderer.setTimed(on); }
 void GameWindow::fixQuality(int quality) {
-  impl_->renderer.setQuality(static_cast<RenderQuality>(std::clamp(quality, 0, 2)));
+  impl_->fixedQuality = std::clamp(quality, 0, 2);
+  impl_->applyQuality();
 }
 double GameWindow::sceneMs() const { return impl_->renderer.lastDrawMs(); }
 double GameWindow::rearViewMs() const { return impl_->renderer.lastViewsMs(); }
@@ -298,7 +325,6 @@ void GameWindow::render() {
   glBindFramebuffer(GL_FRAMEBUFFER, m.keepFrames ? m.fbo : 0);
   m.renderer.draw(w, h);
 
-  if (Store::isOpen()) UiCanvas::setInterfaceSize(DesktopSettings::interfaceSize() / 100.0f);
   m.fonts.update(UiCanvas::forWindow(w, h).scale);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -352,9 +378,6 @@ void GameWindow::applySavedSettings() {
 }
 
 void GameWindow::mix(double dt) {
-  impl_->mixer.setMasterVolume(DesktopSettings::masterVolume());
-  // The sound-volume slider's saved value (0.5 by default) sets the made sounds' loudness.
-  impl_->mixer.setSoundVolume(PlayerPrefs::GetFloat("VolumeLevels", 0.5f) * 2);
   impl_->mixer.mix(dt);
 }
 

@@ -39,6 +39,9 @@ class GameWindow {
   int width() const;
   int height() const;
   int drawCalls() const;
+  // The graphics quality drawn with (0 low .. 2 high), as the settings show it: the stored
+  // choice, else the renderer's for the device.
+  int graphicsQuality() const;
   // Benchmarks: the 3D frame and the rear views drawn into it are timed to the end of their
   // drawing; their milliseconds in the last frame.
   void timePasses(bool on);

@@ -19,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/serialize/Registry.h"
+#include "platform/store/SaveSchema.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
@@ -40,8 +41,8 @@ std::string seconds(int64_t ms) {
 }
 
 // The window keeps its own settings (window place, graphics, key bindings) in the store
-// under "Desktop.": no script reads them, and a replay without a window never writes them.
-bool windowOnly(const std::string& key) { return key.rfind("Desktop.", 0) == 0; }
+// under Save::kWindowOnlyPrefix: no script reads them, and a replay without a window never writes them.
+bool windowOnly(const std::string& key) { return key.rfind(Save::kWindowOnlyPrefix, 0) == 0; }
 
 // "store int KEY N" (set-up) or "expect store KEY N" (the end).
 std::string storeLine(bool expect, const Store::Entry& e) {

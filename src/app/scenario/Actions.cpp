@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/core/Registry.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveSchema.h"
 #include "platform/ui/Widgets.h"
 
 namespace scn {
@@ -124,11 +125,13 @@ void addActions(std::vector<Command>& t) {
                }, [](A a, Session& s) {
                  if (auto e = s.ensureStore(); !e.empty()) return e;
                  PlayerPrefs::SetInt(a[0].text, static_cast<int>(integer(a[1])));
+                 Save::written(a[0].text);
                  return std::string();
                }, {}});
   t.push_back({"store float", any, {"K N"}, "store float KEY F", {}, [](A a, Session& s) {
                  if (auto e = s.ensureStore(); !e.empty()) return e;
                  PlayerPrefs::SetFloat(a[0].text, static_cast<float>(number(a[1])));
+                 Save::written(a[0].text);
                  return std::string();
                }, {}});
   // --- running ---

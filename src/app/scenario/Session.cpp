@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveSchema.h"
 
 namespace scn {
 
@@ -52,7 +53,9 @@ Component* Session::component(const std::string& selector, const std::function<b
 
 std::string Session::ensureStore() {
   if (Store::isOpen()) return "";
-  return Store::open(dataDir_);
+  std::string err = Store::open(dataDir_);
+  if (err.empty()) Save::storeOpened();
+  return err;
 }
 
 void Session::applyPresets(Component& c) {

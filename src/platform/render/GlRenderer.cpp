@@ -10,7 +10,6 @@
 #include "platform/render/GlFrame.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Materials.h"
-#include "platform/store/PlayerPrefs.h"
 
 namespace {
 
@@ -46,8 +45,7 @@ struct GlRenderer::Impl {
   DrawList list;
   int frameNo = 0, drawCalls = 0;
   RenderQuality quality = RenderQuality::High;
-  int defaultQuality = 2;
-  bool fixedQuality = false;
+  RenderQuality deviceQuality = RenderQuality::High;
   Mat4 shadowMatrix;
   bool shadowOn = false;
   float shadowTexel = 0;
@@ -68,11 +66,6 @@ struct GlRenderer::Impl {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   void drawFrame(int width, int height);
-
-  void readQuality() {
-    if (fixedQuality || frameNo % 30 != 1) return;
-    quality = static_cast<RenderQuality>(std::clamp(PlayerPrefs::GetInt("GraphicsQuality", defaultQuality), 0, 2));
-  }
 
   void lightUniforms(const ViewSetup& v) {
     const DrawList& L = list;
@@ -221,10 +214,9 @@ const ViewSetup* GlRenderer::lastView() const { return impl_->list.view.hasCamer
 void GlRenderer::setTimed(bool on) { impl_->timed = on; }
 double GlRenderer::lastDrawMs() const { return impl_->drawMs; }
 double GlRenderer::lastViewsMs() const { return impl_->viewsMs; }
-void GlRenderer::setQuality(RenderQuality q) {
-  impl_->quality = q;
-  impl_->fixedQuality = true;
-}
+void GlRenderer::setQuality(RenderQuality q) { impl_->quality = q; }
+RenderQuality GlRenderer::quality() const { return impl_->quality; }
+RenderQuality GlRenderer::deviceQuality() const { return impl_->deviceQuality; }
 
 std::string GlRenderer::init() {
   Impl& m = *impl_;
@@ -234,8 +226,8 @@ std::string GlRenderer::init() {
   m.mu.find(m.meshProg);
   // A software rasteriser shades every sample of a multisampled frame: there the default
   // leaves anti-aliasing off.
-  if (isSoftwareRasteriser(gpuName())) m.defaultQuality = static_cast<int>(RenderQuality::Medium);
-  m.quality = static_cast<RenderQuality>(m.defaultQuality);
+  if (isSoftwareRasteriser(gpuName())) m.deviceQuality = RenderQuality::Medium;
+  m.quality = m.deviceQuality;
   m.meshes.init();
   m.batches.init();
   m.frame.init();
@@ -253,7 +245,6 @@ void GlRenderer::Impl::drawFrame(int width, int height) {
   Impl& m = *this;
   ++m.frameNo;
   m.drawCalls = 0;
-  m.readQuality();
   m.list.gather();
   m.batches.build(m.list, m.meshes, m.frameNo);
   GLint target = 0;

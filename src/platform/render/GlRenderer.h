@@ -7,7 +7,7 @@
 
 struct ViewSetup;
 
-// How much the renderer spends: the settings screen may lower it (store key "GraphicsQuality").
+// How much the renderer spends: the device sets the default, the player's settings may change it.
 enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
 
 class GlRenderer {
@@ -24,8 +24,11 @@ class GlRenderer {
   int lastDrawCalls() const;
   // The view of the last frame (nullptr before the first or without a camera).
   const ViewSetup* lastView() const;
-  // Fixes the quality instead of reading it from the store each frame (benchmarks).
+  // The quality drawn with; until set, the choice for the device (after init(): Medium on a
+  // software renderer, High otherwise).
   void setQuality(RenderQuality q);
+  RenderQuality quality() const;
+  RenderQuality deviceQuality() const;
   // Benchmarks: each pass waits for its drawing to finish and is timed; the milliseconds of
   // the last draw() and of the drawView()s after it.
   void setTimed(bool on);

@@ -26,6 +26,7 @@
 #include "platform/core/Scene.h"
 #include "platform/serialize/SceneLoader.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveSchema.h"
 #include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
@@ -283,6 +284,32 @@ TEST_F(WindowTest, FocusAndMinimiseDeliverTheApplicationEventsInOrder) {
   EXPECT_FALSE(w.handle(close));
   e.shutdown();
   Engine::reset();
+}
+
+// The settings show the quality that runs: with nothing stored the renderer's choice for the
+// device (Medium on the software renderer here, where High's multisampling costs most), then
+// whatever is written, however it is written, without the window reading the store again.
+TEST_F(WindowTest, TheGraphicsQualityShownIsTheOneThatRuns) {
+  setenv("DISPLAY", gDisplay.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  GameWindow w;
+  ASSERT_EQ(w.open(320, 180, false, false), "");
+  ASSERT_EQ(Store::open((dir_ / "data").string()), "");
+  Save::storeOpened();
+  EXPECT_EQ(w.graphicsQuality(), 1) << "nothing stored: the device's choice";
+  Save::GraphicsQuality.set(0);
+  EXPECT_EQ(w.graphicsQuality(), 0);
+  PlayerPrefs::SetInt("GraphicsQuality", 2);  // a playtest's store command
+  Save::written("GraphicsQuality");
+  EXPECT_EQ(w.graphicsQuality(), 2);
+  PlayerPrefs::SetInt("GraphicsQuality", 7);  // out of range: the nearest
+  Save::written("GraphicsQuality");
+  EXPECT_EQ(w.graphicsQuality(), 2);
+  Store::close();
+  ASSERT_EQ(Store::open((dir_ / "fresh").string()), "");
+  Save::storeOpened();
+  EXPECT_EQ(w.graphicsQuality(), 1) << "another store, nothing in it";
+  Store::close();
 }
 
 // Mean brightness (Rec. 709 luma) of a rectangle of a 1280x720 shot.
