@@ -129,7 +129,7 @@ void GameManager::Start() {
   int control = Save::STERING_C.get();
   if (control == 0) RCCUiButtons();
   else if (control == 1) RCCSteeringButton();
-  GameRules::BannerReset();
+  AdsManager::BannerReset();
   if (LEVELS_NO != 4) truck->SetActive(true);
   GameRules::SetShown(_loadingPanel, false);
 }
@@ -162,7 +162,7 @@ void GameManager::COMPLETE_() {
       Save::FirstLevelCompleted.set(1);
       PlayerPrefs::Save();
     }
-    score = Mathf::AddClamped(score, 500);
+    score = Mathf::AddClamped(score, GameRules::kReward);
     Save::score.set(Mathf::AddClamped(Save::score.get(), score));
   }
   GameRules::SetShown(COMPLETE_PANEL, true);

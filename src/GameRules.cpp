@@ -1,11 +1,18 @@
 #include "GameRules.h"
 
-#include "AdsManager/AdsManager.h"
+#include "AdsManager/AdOutcomes.h"
 #include "CoinsCanvas/CoinsManager.h"
 #include "CoinsCanvas/CurrentButton.h"
 #include "platform/store/SaveSchema.h"
 
 namespace GameRules {
+
+namespace {
+// A rewarded interstitial pays when it closes, whether or not its reward was earned.
+const Hook payRewardedInterstitial = AdOutcomes::Subscribe([](const AdOutcome& o) {
+  if (o.is(AdOutcome::What::Closed, AdKind::RewardedInterstitial)) PayCoinReward();
+});
+}  // namespace
 
 void Show(const Ref<GameObject>& obj) { SetShown(obj, true); }
 void Hide(const Ref<GameObject>& obj) { SetShown(obj, false); }
@@ -16,13 +23,6 @@ void SetShown(const Ref<GameObject>& obj, bool shown) {
 
 bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
 
-void BannerReset() {
-  AdsManager* ads = AdsManager::instance.get();
-  if (!ads) return;
-  ads->hideAllAdmobBanners();
-  ads->showAdMobBannerTopLeft();
-}
-
 void ShowOfflinePanelWhileOffline(const Ref<GameObject>& panel) {
   if (Application::internetReachability() != NetworkReachability::NotReachable) return;
   Debug::Log("No internet connection available.");
@@ -30,7 +30,6 @@ void ShowOfflinePanelWhileOffline(const Ref<GameObject>& panel) {
 }
 
 void PayCoinReward() {
-  constexpr int kReward = 500;
   CoinsManager* coins = CoinsManager::instance.get();
   CurrentButton* button = CurrentButton::Instance.get();
   if (coins && button) coins->AddCoins(button->currentButton, kReward);

@@ -1,6 +1,8 @@
 #pragma once
-// Game-wide steps that the gameplay controller, the menu controller, the advertising
-// controller and the level scripts share, written once here (level steps: LevelScriptSteps).
+// Game-wide steps that the gameplay controller, the menu controller and the level scripts
+// share, written once here (level steps: LevelScriptSteps). They use the store and the coin
+// counter; the coin reward of a closed rewarded interstitial is paid from here too, on the
+// advertising controller's outcome (AdOutcomes.h).
 #include "platform/Engine.h"
 
 namespace GameRules {
@@ -11,15 +13,14 @@ void Hide(const Ref<GameObject>& obj);
 void SetShown(const Ref<GameObject>& obj, bool shown);
 bool Shown(const Ref<GameObject>& obj);  // present and active in the hierarchy
 
-// Hides every banner, then shows the top-left one.
-void BannerReset();
-
 // While the device is offline: says so in the log and shows the panel (once shown, it is
 // left alone).
 void ShowOfflinePanelWhileOffline(const Ref<GameObject>& panel);
 
-// The 500-coin reward: added to the saved balance, and flown in from the selected button
-// when the coin counter and the button record are there.
+// The coin reward of a free-coins button, a rewarded interstitial and a completed level.
+inline constexpr int kReward = 500;
+// kReward coins: added to the saved balance, and flown in from the selected button when the
+// coin counter and the button record are there.
 void PayCoinReward();
 
 // Idle sessions, on the real-time clock (it keeps running in the background).

@@ -26,6 +26,8 @@ void ShowDisplayTruck(const std::vector<Ref<GameObject>>& displayTrucks, bool sh
   if (GameObject* truck = DisplayTruck(displayTrucks)) truck->SetActive(shown);
 }
 
+void BannerReset() { AdsManager::BannerReset(); }
+
 void Interstitial() {
   if (AdsManager* ads = AdsManager::instance.get()) ads->showAdmobInterstitial();
 }

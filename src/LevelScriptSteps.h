@@ -30,7 +30,7 @@ void ShowDrivableTruck(bool shown);
 GameObject* DisplayTruck(const std::vector<Ref<GameObject>>& displayTrucks);
 void ShowDisplayTruck(const std::vector<Ref<GameObject>>& displayTrucks, bool shown);
 
-using GameRules::BannerReset;  // every banner hidden, then the top-left one shown
+void BannerReset();  // every banner hidden, then the top-left one shown
 // Ask for an interstitial when the advertising controller exists.
 void Interstitial();
 

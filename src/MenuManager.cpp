@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AdsManager/AdOutcomes.h"
 #include "AdsManager/AdsManager.h"
 #include "GameEvents.h"
 #include "GameRules.h"
@@ -25,6 +26,19 @@ void setInteractable(const Ref<Button>& b, bool on) {
 void enableImage(const Ref<Image>& i, bool on) {
   if (auto* p = i.get()) p->enabled = on;
 }
+
+// After an interstitial closes, a menu waiting on it (mode 1, or a truck's "select") shows
+// its loading panel.
+const Hook handOffAfterInterstitial = AdOutcomes::Subscribe([](const AdOutcome& o) {
+  if (!o.is(AdOutcome::What::Closed, AdKind::Interstitial)) return;
+  MenuManager* menu = MenuManager::_INSTAMENU.get();
+  if (!menu) return;
+  Debug::Log("_selectedPanel" + menu->_selectedPanel);
+  if (menu->_selectedPanel == "MOOD1" || menu->_selectedPanel == "select") {
+    if (menu->LOADING_PANEL) menu->LOADING_PANEL->SetActive(true);
+    menu->_selectedPanel = "";
+  }
+});
 
 }  // namespace
 

@@ -2,10 +2,9 @@
 
 #include "AdsManager/AdsManager.h"
 #include "GameManager.h"
-#include "GameRules.h"
 #include "platform/physics/Collider.h"
 
-void controlsa::Start() { GameRules::BannerReset(); }
+void controlsa::Start() { AdsManager::BannerReset(); }
 
 void controlsa::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag("Faieldcube")) {

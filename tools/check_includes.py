@@ -33,9 +33,6 @@ NEVER_REACH = [
 ]
 # Breaches still to be mended, as the messages below name them.
 KNOWN = {
-    "circle GameRules <-> AdsManager/AdsManager",
-    "circle GameRules <-> MenuManager",
-    "circle AdsManager/AdsManager <-> MenuManager",
     "circle platform/vehicle <-> platform/route",
     "platform/render/DrawList.cpp -> platform/vehicle",
     "platform/render/RearView.cpp -> platform/vehicle",

@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "AdsManager/UmpManager.h"
-#include "GameRules.h"
 #include "InternetChecking.h"
-#include "MenuManager.h"
 
 using ads::AdFormat;
 using ads::AdPosition;
@@ -207,8 +205,7 @@ struct AdsManager::FormatTraits {
   bool flagAlsoWhenHeldNotReady = false;       // ... and on a show attempt while a held ad is not ready
   bool impressionSetsInClose = false;
   bool closeClearsBackground = false;          // the close clears wentToBackgroundState
-  void (AdsManager::*afterClose)() = nullptr;
-  bool rewarded = false;                       // shown with an earned-reward callback (which does nothing)
+  bool rewarded = false;                       // shown with an earned-reward callback (published)
 };
 
 const AdsManager::FormatTraits& AdsManager::traits(Format f) {
@@ -216,8 +213,7 @@ const AdsManager::FormatTraits& AdsManager::traits(Format f) {
   static const FormatTraits table[] = {
       {.sdkFormat = AdFormat::Interstitial, .held = &A::interstitialAd, .unitId = &A::admobInterstitialID,
        .showGate = Gate::AdsOffForLowMemory, .loadedGate = Gate::LowMemory, .flagBeforeShow = &A::_isInClose,
-       .flagAlsoWhenHeldNotReady = true, .impressionSetsInClose = true, .closeClearsBackground = true,
-       .afterClose = &A::menuHandOff},
+       .flagAlsoWhenHeldNotReady = true, .impressionSetsInClose = true, .closeClearsBackground = true},
       {.sdkFormat = AdFormat::StaticInterstitial, .held = &A::_staticInterstitialAd,
        .unitId = &A::_admobStaticInterstitialID, .showGate = Gate::NotReadyOrLowMemory,
        .loadedGate = Gate::NotReadyOrLowMemory, .flagBeforeShow = &A::otherOutOfGameAdCalled,
@@ -227,7 +223,7 @@ const AdsManager::FormatTraits& AdsManager::traits(Format f) {
        .rewarded = true},
       {.sdkFormat = AdFormat::RewardedInterstitial, .held = &A::rewardedInterstitialAd,
        .unitId = &A::admobRewardedInterstitialId, .showGate = Gate::LowMemory, .loadedGate = Gate::LowMemory,
-       .afterClose = &A::payRewardedInterstitial, .rewarded = true},
+       .rewarded = true},
       // The app-open ad shares only the loads; its show and handlers are its own.
       {.sdkFormat = AdFormat::AppOpen, .held = &A::appOpenAd, .unitId = &A::admobAppOpenId,
        .showGate = Gate::LowMemory, .loadedGate = Gate::LowMemory},
@@ -260,7 +256,11 @@ void AdsManager::loadNow(Format f) {
   sdk.load(s.sdkFormat, unitId, CreateAdRequest(),
            [self, f](std::shared_ptr<ads::FullScreenAd> ad, const ads::AdError* error) {
              AdsManager* m = self.get();
-             if (!m || !ad || error) return;  // a failed load is silent; the next attempt asks again
+             if (!m) return;
+             if (!ad || error) {  // the next attempt asks again
+               AdOutcomes::Publish({AdOutcome::What::LoadFailed, f});
+               return;
+             }
              auto& slot = m->*traits(f).held;
              if (slot && slot != ad) slot->destroy();  // two loads crossed: keep the newest
              slot = ad;
@@ -270,7 +270,8 @@ void AdsManager::loadNow(Format f) {
 
 void AdsManager::present(Format f) {
   const auto& held = this->*traits(f).held;
-  if (traits(f).rewarded) held->show([](const ads::Reward&) {});
+  if (traits(f).rewarded)
+    held->show([f](const ads::Reward&) { AdOutcomes::Publish({AdOutcome::What::RewardEarned, f}); });
   else held->show();
 }
 
@@ -322,6 +323,7 @@ void AdsManager::onClosed(Format f) {
     showLoadedBannersAfterClosingAppOpen();
     HideAdMobRectangleBannerBottomLeft();
     isShowingAppOpenAd = false;
+    AdOutcomes::Publish({AdOutcome::What::Closed, f});
     return;
   }
   const FormatTraits& s = traits(f);
@@ -329,29 +331,25 @@ void AdsManager::onClosed(Format f) {
   if (s.closeClearsBackground) wentToBackgroundState = false;
   loadIfNeeded(f);
   isAdAlreadyShowing = false;
-  if (s.afterClose) (this->*s.afterClose)();
+  AdOutcomes::Publish({AdOutcome::What::Closed, f});
 }
 
 void AdsManager::onFailed(Format f) {
   if (f == Format::AppOpen) {
     showLoadedBannersAfterClosingAppOpen();
     isShowingAppOpenAd = false;
-    return;
+  } else {
+    isAdAlreadyShowing = false;
   }
-  isAdAlreadyShowing = false;
+  AdOutcomes::Publish({AdOutcome::What::ShowFailed, f});
 }
 
-void AdsManager::menuHandOff() {
-  MenuManager* menu = MenuManager::_INSTAMENU.get();
-  if (!menu) return;
-  Debug::Log("_selectedPanel" + menu->_selectedPanel);
-  if (menu->_selectedPanel == "MOOD1" || menu->_selectedPanel == "select") {
-    if (menu->LOADING_PANEL) menu->LOADING_PANEL->SetActive(true);
-    menu->_selectedPanel = "";
-  }
+void AdsManager::BannerReset() {
+  AdsManager* ads = instance.get();
+  if (!ads) return;
+  ads->hideAllAdmobBanners();
+  ads->showAdMobBannerTopLeft();
 }
-
-void AdsManager::payRewardedInterstitial() { GameRules::PayCoinReward(); }
 
 void AdsManager::showAdmobInterstitial() { showFormat(Format::Interstitial); }
 void AdsManager::ShowAdmobStaticInterstitial() { showFormat(Format::StaticInterstitial); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsManager/AdOutcomes.h"
 #include "platform/Engine.h"
 #include "platform/ads/AdSdk.h"
 
@@ -51,6 +52,9 @@ class AdsManager : public Behaviour {
   void Awake() override;
   void Start() override;
   void OnApplicationFocus(bool focused) override;
+
+  // Hides every banner, then shows the top-left one (nothing without the controller).
+  static void BannerReset();
 
   // Start-up.
   void Restart();
@@ -129,7 +133,8 @@ class AdsManager : public Behaviour {
 
  private:
   // The four full-screen formats and the app-open ad share one load and handler skeleton.
-  enum class Format { Interstitial, StaticInterstitial, RewardedVideo, RewardedInterstitial, AppOpen };
+  // What happened to them is published (AdOutcomes.h) for whoever reacts.
+  using Format = AdKind;
   struct FormatTraits;
   static const FormatTraits& traits(Format f);
   bool isReady(Format f) const;
@@ -142,8 +147,6 @@ class AdsManager : public Behaviour {
   void onImpression(Format f);
   void onClosed(Format f);
   void onFailed(Format f);
-  void menuHandOff();
-  void payRewardedInterstitial();
 
   // Banners.
   void showSlot(int slot);

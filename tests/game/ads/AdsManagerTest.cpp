@@ -3,9 +3,13 @@
 // counter, unit identifiers, banner identifiers in turn, the loader's percentages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "AdsCalling.h"
+#include "AdsManager/AdOutcomes.h"
 #include "AdsManager/AdsManager.h"
 #include "AdsManager/UmpManager.h"
 #include "CoinsCanvas/CurrentButton.h"
@@ -118,6 +122,35 @@ TEST_F(AdsManagerTest, RewardedInterstitialPaysOnCloseEvenWithoutCoinCounterOrBu
     EXPECT_EQ(net().shown(AdFormat::Interstitial), 1);
     EXPECT_EQ(logCount("_selectedPanel"), 0);
   }
+}
+
+// What happened is published in the order it happened, and the controller's own steps are
+// done by then: a subscriber sees the ad no longer showing when it hears of a close.
+TEST_F(AdsManagerTest, OutcomesArePublishedAsTheyHappen) {
+  std::vector<std::string> heard;
+  const char* names[] = {"interstitial", "static", "rewarded video", "rewarded interstitial", "app open"};
+  const char* whats[] = {"reward", "closed", "load failed", "show failed"};
+  Hook h = AdOutcomes::Subscribe([&](const AdOutcome& o) {
+    heard.push_back(std::string(whats[static_cast<int>(o.what)]) + " " + names[static_cast<int>(o.ad)]);
+    if (o.what == AdOutcome::What::Closed) {
+      EXPECT_FALSE(AdsManager::instance->isAdAlreadyShowing);
+    }
+  });
+  net().settings().fill[static_cast<int>(AdFormat::StaticInterstitial)] = false;
+  makeStartup();
+  seconds(4);  // every format's first load has answered
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "load failed static"), heard.end());
+  heard.clear();
+  AdsManager::instance->ShowAdmobRewardedVideoAd();
+  seconds(2.1);
+  AdsManager::instance->showAdmobInterstitial();
+  seconds(2.1);
+  net().settings().showSucceeds[static_cast<int>(AdFormat::RewardedInterstitial)] = false;
+  AdsManager::instance->ShowAdmobRewardedInterstitial();
+  seconds(0.2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"reward rewarded video", "closed rewarded video", "closed interstitial",
+                                             "show failed rewarded interstitial"}));
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), 0) << "a rewarded interstitial that never showed pays nothing";
 }
 
 TEST_F(AdsManagerTest, FullScreenUnitIdentifierFallsBackToTheNetworksTestIdentifier) {
