@@ -99,7 +99,13 @@ void PlayerCamera::place(float blend, float dt) {
   fwd.y = 0;
   float heading = fwd.sqrMagnitude() > 1e-6f ? headingOf(fwd) : (hasYaw_ ? yaw_ : 0.0f);
   if (!hasYaw_ || blend >= 1.0f) yaw_ = heading;
-  else yaw_ += turnBetween(yaw_, heading) * (1.0f - std::exp(-std::max(turnSharpness, 0.0f) * dt));
+  else {
+    float turn = turnBetween(yaw_, heading);
+    // A walker heading 60 degrees or more off the view is stepping aside or coming back:
+    // the view holds. Closer to straight away, it comes round, the faster the closer.
+    if (!swingSideways) turn *= std::max(0.0f, (std::cos(turn * Mathf::Deg2Rad) - 0.5f) * 2.0f);
+    yaw_ += turn * (1.0f - std::exp(-std::max(turnSharpness, 0.0f) * dt));
+  }
   hasYaw_ = true;
   // Speed pulls it back and up, and moves the aim ahead along the travel.
   Vector3 velocity;
@@ -134,6 +140,7 @@ void PlayerCamera::Register(TypeBuilder<PlayerCamera>& t) {
   t.field("height", &PlayerCamera::height);
   t.field("lookHeight", &PlayerCamera::lookHeight);
   t.field("cabOffset", &PlayerCamera::cabOffset);
+  t.field("swingSideways", &PlayerCamera::swingSideways);
   t.field("followSharpness", &PlayerCamera::followSharpness);
   t.field("turnSharpness", &PlayerCamera::turnSharpness);
   t.field("lookAhead", &PlayerCamera::lookAhead);

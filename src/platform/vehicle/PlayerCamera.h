@@ -32,6 +32,9 @@ class PlayerCamera : public Behaviour {
   float rise = 1.5f;                              // m higher at full speed
   float fullSpeedKmh = 100.0f;                    // the speed of "full speed" above
   float clearance = 0.4f;                         // m kept from what it would clip
+  // False for a walker: the camera swings round only while the target heads away from it
+  // (within 60 degrees), never for a step to the side or back, so A and D step sideways.
+  bool swingSideways = true;
 
   CameraMode getMode() const { return mode; }
   void setMode(CameraMode m);

@@ -345,6 +345,25 @@ TEST_F(TruckTest, ChaseCameraPullsBackWithSpeedLooksAheadAndSwingsRoundSmoothly)
   EXPECT_LT(fromTruck.x, -cam->distance * 0.9f) << "behind the truck's new heading";
 }
 
+// A walker's camera: a step to the side (the figure turned across the view) or towards it
+// leaves the view where it is; heading away at an angle brings it round behind.
+TEST_F(TruckTest, AWalkersCameraStaysPutForASideStepAndFollowsAWalkAway) {
+  GameObject* camObj = object("WalkCam", {0, 0, 0});
+  auto* cam = camObj->AddComponent<PlayerCamera>();
+  cam->swingSideways = false;
+  show(camObj);
+  auto from = [&] { return camObj->transform().position() - truckObject->transform().position(); };
+  for (float yaw : {90.0f, -90.0f, 180.0f}) {
+    truckObject->transform().setRotation(Quaternion::Euler(0, yaw, 0));
+    steps(200);
+    EXPECT_LT(from().z, -cam->distance * 0.95f) << "turned to " << yaw << ": the view stays behind";
+    EXPECT_NEAR(from().x, 0, 0.5f) << yaw;
+  }
+  truckObject->transform().setRotation(Quaternion::Euler(0, 45, 0));
+  steps(400);
+  EXPECT_LT(from().x, -cam->distance * 0.6f) << "heading away at 45 degrees brings it round";
+}
+
 TEST_F(TruckTest, ChaseCameraComesInRatherThanEndBehindAWall) {
   GameObject* wall = object("Wall", {0, 3, -6});
   box(wall, {20, 6, 0.5f});
