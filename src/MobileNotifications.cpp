@@ -36,26 +36,41 @@ void MobileNotifications::Start() {
     return;
   }
   Debug::Log("No notifications found. Scheduling now...");
-  ScheduleNotifications();
+  if (!ScheduleNotifications()) {
+    Debug::LogWarning("MobileNotifications: the reminders could not all be scheduled; they are tried again "
+                      "at the next start");
+    return;
+  }
   Save::NotificationsScheduled.set(1);
   PlayerPrefs::Save();
   Debug::Log("Notifications scheduled successfully.");
 }
 
 void MobileNotifications::CreateNotificationChannel() {
-  NotificationService::get().registerChannel({ChannelId, "Notification Channel", "Reminder Notifications", 3});
-  Debug::Log("Notification channel created or already exists.");
+  if (NotificationService::get().registerChannel({ChannelId, "Notification Channel", "Reminder Notifications", 3}))
+    Debug::Log("Notification channel created or already exists.");
 }
 
-void MobileNotifications::ScheduleNotifications() {
+bool MobileNotifications::ScheduleNotifications() {
   // A scene may leave the list empty: the reminders are still scheduled, without text.
   if (notificationMessages.empty())
     Debug::LogWarning("MobileNotifications: the message list is empty; reminders are scheduled without text");
+  // What an earlier attempt left (it failed part way, or the game was killed) goes first,
+  // so the six are never doubled.
+  if (!NotificationService::get().cancelScheduled(ChannelId)) return false;
+  std::vector<int64_t> fireTimes;
   for (int i = 1; i <= NotificationsCount; ++i) {
     int64_t fireTime = Device::get().localNow() + int64_t{i} * NotificationIntervalHours * 3600;
-    NotificationService::get().schedule("It's Time to Play!", GetRandomMessage(), fireTime, ChannelId);
-    Debug::Log("Notification " + std::to_string(i) + " scheduled for: " + Device::formatLocalTime(fireTime));
+    if (NotificationService::get().schedule("It's Time to Play!", GetRandomMessage(), fireTime, ChannelId) < 0) {
+      NotificationService::get().cancelScheduled(ChannelId);  // none half-done; all again next time
+      return false;
+    }
+    fireTimes.push_back(fireTime);
   }
+  // Told once all are kept: a line for each, never for one the service lost.
+  for (size_t i = 0; i < fireTimes.size(); ++i)
+    Debug::Log("Notification " + std::to_string(i + 1) + " scheduled for: " + Device::formatLocalTime(fireTimes[i]));
+  return true;
 }
 
 std::string MobileNotifications::GetRandomMessage() {

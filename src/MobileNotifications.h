@@ -1,7 +1,8 @@
 #pragma once
 // Schedules the reminders that invite the player back: on the first run of the install,
 // six reminders four hours apart, each with a random text. Every run clears the tray and
-// registers the reminder channel.
+// registers the reminder channel. A scheduling the service could not keep whole (a full
+// disk) is not marked done, and so is tried again at the next start.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,6 @@ class MobileNotifications : public Behaviour {
 
  private:
   void CreateNotificationChannel();
-  void ScheduleNotifications();
+  bool ScheduleNotifications();  // true when every reminder was kept
   std::string GetRandomMessage();
 };

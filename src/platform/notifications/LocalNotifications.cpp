@@ -215,8 +215,18 @@ void LocalNotifications::cancelAllDisplayedNotifications() {
   if (!st.ok() || st.step() != SQLITE_DONE) warnOnce("cannot clear the tray: " + lastError(db_));
 }
 
-void LocalNotifications::registerChannel(const NotificationChannel& c) {
-  if (!ensureOpen()) return;
+bool LocalNotifications::cancelScheduled(const std::string& channelId) {
+  if (!ensureOpen()) return false;
+  Statement st(db_, "DELETE FROM reminders WHERE channel = ? AND fire_time > ?");
+  st.bind(1, channelId);
+  st.bind(2, Device::get().localNow());
+  if (st.ok() && st.step() == SQLITE_DONE) return true;
+  warnOnce("cannot remove the reminders to come: " + lastError(db_));
+  return false;
+}
+
+bool LocalNotifications::registerChannel(const NotificationChannel& c) {
+  if (!ensureOpen()) return false;
   Statement st(db_,
                "INSERT INTO channels(id, name, description, importance) VALUES(?, ?, ?, ?)"
                " ON CONFLICT(id) DO UPDATE SET name = excluded.name, description = excluded.description,"
@@ -225,7 +235,9 @@ void LocalNotifications::registerChannel(const NotificationChannel& c) {
   st.bind(2, c.name);
   st.bind(3, c.description);
   st.bind(4, static_cast<int64_t>(c.importance));
-  if (!st.ok() || st.step() != SQLITE_DONE) warnOnce("cannot register channel " + c.id + ": " + lastError(db_));
+  if (st.ok() && st.step() == SQLITE_DONE) return true;
+  warnOnce("cannot register channel " + c.id + ": " + lastError(db_));
+  return false;
 }
 
 int64_t LocalNotifications::schedule(const std::string& title, const std::string& text, int64_t fireTime,

@@ -27,7 +27,8 @@ class LocalNotifications : public NotificationService {
 
   bool remindersLost() const override { return remindersLost_; }
   void cancelAllDisplayedNotifications() override;
-  void registerChannel(const NotificationChannel& channel) override;
+  bool registerChannel(const NotificationChannel& channel) override;
+  bool cancelScheduled(const std::string& channelId) override;
   int64_t schedule(const std::string& title, const std::string& text, int64_t fireTime,
                    const std::string& channelId) override;
 

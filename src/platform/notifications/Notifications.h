@@ -34,7 +34,11 @@ class NotificationService {
   // Removes the app's reminders already shown in the tray; those still to come stay.
   virtual void cancelAllDisplayedNotifications() = 0;
   // Registers a channel; registering an existing id again updates it and is harmless.
-  virtual void registerChannel(const NotificationChannel& channel) = 0;
+  // False when the service could not keep it.
+  virtual bool registerChannel(const NotificationChannel& channel) = 0;
+  // Removes the channel's reminders still to come (those of a scheduling that failed or
+  // was cut short); false when the service could not.
+  virtual bool cancelScheduled(const std::string& channelId) = 0;
   // Schedules a reminder on a registered channel; returns its id, or -1 when refused.
   virtual int64_t schedule(const std::string& title, const std::string& text, int64_t fireTime,
                            const std::string& channelId) = 0;

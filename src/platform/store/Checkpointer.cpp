@@ -22,6 +22,8 @@ std::string Checkpointer::start(const std::string& path) {
   stop();
   path_ = path;
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsName());
+  // A fold never waits (passive), but the reads around it do not fail on a busy moment.
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, 2000);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

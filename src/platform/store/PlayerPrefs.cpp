@@ -42,40 +42,64 @@ int putRow(StoreState& s, const std::string& key) {
   sqlite3_bind_int64(s.put, 4, rowSum(s.databaseId, key, kind, v.bits));
   int rc = run(s.put);
   sqlite3_clear_bindings(s.put);
+  ++s.rowPuts;
   return rc;
 }
 
-// Once per spell of failures: one log line, and the notice the window shows.
+std::string failureText(StoreState& s, int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_BUSY: return "another program holds the save database";
+    default: return sqlite3_errmsg(s.db);
+  }
+}
+
+// Once per spell of failures (and again if the cause changes): one log line, and the notice
+// the window shows. The next retry waits a little longer than the last.
 void reportFailure(StoreState& s, int rc) {
-  std::string why = (rc & 0xff) == SQLITE_FULL ? "the disk is full" : sqlite3_errmsg(s.db);
+  std::string why = failureText(s, rc);
   s.checkpointer.request();  // a folded log restarts at its beginning and needs no new room
+  s.failing = true;
+  s.lastFailure = s.now();
+  s.retrySkip = s.retryGap - 1;
+  s.retryGap = std::min(s.retryGap * 2, kMaxRetryGap);
+  sqlite3_busy_timeout(s.db, kBusyRetryMs);
   if (s.failure == why) return;
   s.failure = why;
   s.notice = "Progress could not be saved: " + why;
   Debug::LogError("save store: " + s.notice + " (" + s.path + "); " + std::to_string(s.pending.size()) +
-                  " changed values are kept and tried again with the next write");
+                  " changed values are kept and tried again with the next writes");
 }
 
 }  // namespace
 
-bool commitPending(StoreState& s) {
+bool spellLasts(StoreState& s) {
+  if (s.failure.empty()) return false;
+  if (!s.pending.empty() || s.failing) return true;
+  if (s.now() - s.lastFailure < kCalmTime) return true;
+  s.failure.clear();
+  s.notice.clear();
+  Debug::Log("save store: progress is saved again; every kept value reached " + s.path);
+  return false;
+}
+
+bool commitPending(StoreState& s, bool force) {
   if (!s.db || s.pending.empty()) return true;
+  if (!force && s.failing && s.retrySkip-- > 0) return false;  // kept, and already reported
   const bool many = s.pending.size() > 1;
   int rc = many ? run(s.begin) : SQLITE_DONE;
   for (auto it = s.pending.begin(); rc == SQLITE_DONE && it != s.pending.end(); ++it) rc = putRow(s, *it);
   if (many && rc == SQLITE_DONE) rc = run(s.commit);
   if (rc != SQLITE_DONE) {
     if (!sqlite3_get_autocommit(s.db)) run(s.rollback);
-    // Busy: the checkpointer holds the log for a moment; the next write takes these along.
-    if ((rc & 0xff) != SQLITE_BUSY) reportFailure(s, rc);
+    reportFailure(s, rc);  // a busy database too: another program may hold it for long
     return false;
   }
   s.pending.clear();
-  if (!s.failure.empty()) {
-    s.failure.clear();
-    s.notice.clear();
-    Debug::Log("save store: progress is saved again; every kept value reached " + s.path);
-  }
+  if (s.failing) sqlite3_busy_timeout(s.db, s.busyWaitMs);
+  s.failing = false;
+  s.retryGap = 1;  // room again: the next failure is retried at the next write
+  spellLasts(s);
   return true;
 }
 
@@ -95,7 +119,7 @@ void write(const std::string& key, Store::Kind kind, int32_t bits) {
   s.values.insert_or_assign(key, Value{kind, bits});
   if (!s.db) return warnClosed(s);
   s.pending.insert(key);
-  if (s.batchDepth == 0) commitPending(s);
+  if (s.batchDepth == 0) commitPending(s, false);
 }
 
 }  // namespace
@@ -135,7 +159,10 @@ PlayerPrefs::Batch::~Batch() {
   if (s.batchDepth > 0 && --s.batchDepth == 0) storage::commitPending(s);
 }
 
-std::string Store::playerNotice() { return state().notice; }
+std::string Store::playerNotice() {
+  storage::spellLasts(state());
+  return state().notice;
+}
 size_t Store::pendingWrites() { return state().pending.size(); }
 
 std::vector<Store::Entry> Store::entries() {

@@ -190,7 +190,7 @@ std::optional<Problem> prepare(StoreState& s) {
 }
 
 std::optional<Problem> openAndLoad(StoreState& s, Contents& c) {
-  for (const std::string& file : {s.path, s.path + "-wal"})
+  for (const std::string& file : {s.path, s.path + "-wal", s.path + "-shm"})
     if (auto why = storage::openProblem(file)) return Problem{false, *why};
   storage::DiskHeader disk = storage::readDiskHeader(s.path);
   if (auto why = storage::logProblem(s.path)) return Problem{true, *why};
@@ -199,6 +199,8 @@ std::optional<Problem> openAndLoad(StoreState& s, Contents& c) {
   int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
                            storage::vfsName());
   if (rc != SQLITE_OK) return sqliteProblem(s.db, rc);
+  // Another program (a backup, a shell) may hold the file for a moment: wait for it.
+  sqlite3_busy_timeout(s.db, s.busyWaitMs);
   if (auto p = checkAndRead(s.db, disk, c)) return p;
   // Small pages for a new store: a commit rewrites one page of the table, and the log then
   // grows by little more than a kilobyte.
@@ -266,6 +268,9 @@ void forget(StoreState& s) {
   s.batchDepth = 0;
   s.failure.clear();
   s.notice.clear();
+  s.failing = false;
+  s.retrySkip = 0;
+  s.retryGap = 1;
 }
 
 // Takes dir's lock into s.lockFd; "" or the error.
@@ -276,7 +281,15 @@ std::string lockDirectory(StoreState& s, const std::string& dir) {
   if (ec || !fs::is_directory(dir, ec))
     return "save store: cannot create the data directory " + dir + ": " + (ec ? ec.message() : "not a directory");
   const std::string lockPath = dir + "/store.lock";
-  int fd = ::access(dir.c_str(), W_OK | X_OK) == 0 ? ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600) : -1;
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0 && present(lockPath))  // there, but not ours to use (another user's, a directory)
+    return "save store: cannot open the lock file " + lockPath + ": " + std::strerror(errno);
+  if (fd >= 0 && ::access(dir.c_str(), W_OK | X_OK) != 0) {  // the database's log is made there too
+    int err = errno;
+    ::close(fd);
+    errno = err;
+    fd = -1;
+  }
   if (fd < 0) return "save store: cannot write in the data directory " + dir + ": " + std::strerror(errno);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;

@@ -1,7 +1,9 @@
 #pragma once
 // The save store's state, shared by its opening (Store.cpp) and its reads and writes
 // (PlayerPrefs.cpp). Main thread only; the checkpointer keeps to its own connection.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -22,6 +24,18 @@ using Values = std::unordered_map<std::string, Value>;
 
 // Above this many frames in the log (16 pages) the checkpointer is asked to fold it back.
 constexpr int kFoldFrames = 16;
+// How long a commit waits for another program that holds the database's write lock; within
+// a spell of failures a retry waits only briefly, so the game does not stall at every write.
+constexpr int kBusyWaitMs = 5000, kBusyRetryMs = 50;
+// A spell of failures ends (the notice goes, "saved again" is logged) once nothing is
+// pending and no commit has failed for this long.
+constexpr std::chrono::seconds kCalmTime{5};
+// After failures in a row a plain write retries the kept ones only every so many writes
+// (doubling up to this), so a full disk does not cost every write a rewrite of everything
+// kept. Save(), the end of a batch and close() always retry.
+constexpr int kMaxRetryGap = 16;
+
+using Clock = std::chrono::steady_clock;
 
 struct StoreState {
   Values values;
@@ -39,14 +53,25 @@ struct StoreState {
   std::string path;
   bool warnedClosed = false;
   bool dirSynced = false;
-  std::string failure;  // why saving fails right now ("" while it works)
+  std::string failure;  // why saving failed last ("" once a spell of failures is over)
   std::string notice;   // what the player is told about the save ("" for nothing)
+  // The spell of failures under way: when it last failed, writes to let by before the next
+  // retry, and the gap after the next failure.
+  Clock::time_point lastFailure{};
+  int retrySkip = 0, retryGap = 1;
+  bool failing = false;  // the last commit attempt failed
+  int busyWaitMs = kBusyWaitMs;
+  int64_t rowPuts = 0;  // rows written (or tried), for the tests
+  std::function<Clock::time_point()> now = Clock::now;  // tests set a clock of their own
   Checkpointer checkpointer;
 };
 
 StoreState& state();
-// Writes every pending key in one commit; false (pending kept, reported once) on failure.
-bool commitPending(StoreState& s);
+// Writes every pending key in one commit; false (pending kept, reported once per spell) on
+// failure. Unless forced, a write within a spell of failures may leave the retry for later.
+bool commitPending(StoreState& s, bool force = true);
+// Ends a spell of failures once it has been calm long enough; true while it lasts.
+bool spellLasts(StoreState& s);
 void warnClosed(StoreState& s);
 
 }  // namespace storage

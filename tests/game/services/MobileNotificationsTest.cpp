@@ -4,6 +4,7 @@
 
 #include "MobileNotifications.h"
 #include "ServiceScene.h"
+#include "platform/store/DiskVfs.h"
 
 namespace {
 
@@ -101,6 +102,38 @@ TEST_F(MobileNotificationsTest, OneTextOrNoneStillSchedulesSix) {
     EXPECT_EQ(warnings(), c.warnings) << c.list;
     EXPECT_EQ(logCount("Notifications scheduled successfully."), 1);
   }
+}
+
+// On a disk that fills up while the reminders are written, the flag is set only when all
+// six were kept, a line is logged only for reminders kept, and the next start with room
+// schedules the six (never more).
+TEST_F(MobileNotificationsTest, ASchedulingTheDiskRefusedIsNotMarkedDoneAndIsTriedAgain) {
+  int refused = 0;
+  for (int extraKb = 0; extraKb <= 32; extraKb += 4) {
+    SCOPED_TRACE(std::to_string(extraKb) + " KB of room");
+    freshInstall();
+    start(sceneWith(""), *Device::parseLocalTime("2026-03-10 10:00:00"));
+    storage::setDiskLimit(storage::diskUsed() + extraKb * 1024);
+    frames();
+    const bool flagged = PlayerPrefs::HasKey("NotificationsScheduled");
+    int lines = 0;
+    for (const LogEntry& e : Log::get().entries())
+      lines += e.text.rfind("Notification ", 0) == 0 && e.text.find(" scheduled for: ") != std::string::npos;
+    const size_t keptNow = kept().size();
+    EXPECT_EQ(flagged, keptNow == 6u) << keptNow << " reminders kept";
+    EXPECT_EQ(lines, flagged ? 6 : 0);
+    EXPECT_EQ(logCount("Notifications scheduled successfully."), flagged ? 1 : 0);
+    refused += !flagged;
+    stop();
+    storage::setDiskLimit(-1);
+    start(sceneWith(""), *Device::parseLocalTime("2026-03-10 10:30:00"));
+    frames();
+    EXPECT_EQ(kept().size(), 6u);
+    EXPECT_TRUE(PlayerPrefs::HasKey("NotificationsScheduled"));
+    EXPECT_EQ(logCount("Notifications have already been scheduled."), flagged ? 1 : 0);
+    stop();
+  }
+  EXPECT_GT(refused, 0) << "no disk size refused the reminders: the test shows nothing";
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // damaged or swapped while the game was away: nothing is lost silently, nothing that is not
 // damaged is set aside, and a damaged file never loads as different values.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "platform/core/Debug.h"
 #include "platform/store/DiskVfs.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoreState.h"
 #include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
@@ -94,7 +97,10 @@ TEST_F(StoreSafetyTest, AWriteRefusedByAFullDiskIsKeptToldOnceAndSavedOnceThereI
   storage::setDiskFull(false);
   PlayerPrefs::Save();  // a flush takes what was kept
   EXPECT_EQ(Store::pendingWrites(), 0u);
-  EXPECT_EQ(Store::playerNotice(), "");
+  auto later = storage::Clock::now() + storage::kCalmTime;
+  storage::state().now = [later] { return later; };
+  EXPECT_EQ(Store::playerNotice(), "") << "gone once saving has gone on for a while";
+  storage::state().now = storage::Clock::now;
   EXPECT_EQ(logged("progress is saved again"), 1);
   Store::abandon();  // killed right after
   open();
@@ -135,8 +141,10 @@ TEST_F(StoreSafetyTest, AFewHundredKilobytesOfDiskHoldEveryWrite) {
   }
   Store::close();
   EXPECT_LE(storage::diskUsed(), 200 * 1024);
+  const int told = logged("Progress could not be saved");
   std::printf("200 KB disk: %d writes in a row, %d committed at once, the rest kept for the next commit; "
-              "all %zu keys stored\n", writes, writes - refused, expected.size());
+              "all %zu keys stored; the player told %d times\n", writes, writes - refused, expected.size(), told);
+  EXPECT_LE(told, 3) << "the notice flaps";
   open();
   for (auto& [key, value] : expected) ASSERT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
   EXPECT_EQ(logged("are lost"), 0);
@@ -331,6 +339,159 @@ TEST_F(StoreSafetyTest, SaveFilesAreTheOwnersOnly) {
     struct stat st {};
     ASSERT_EQ(::stat((dir_ / m.name).c_str(), &st), 0) << m.name;
     EXPECT_EQ(st.st_mode & 0777, m.mode) << m.name;
+  }
+}
+
+// Another program holds a write transaction on the store for 3 s while the game writes (and
+// reports each returned write: 'c' committed, 'r' kept and told to the player, 'x' kept
+// silently); the game is killed during the hold or after it. Every returned write is in
+// the database afterwards or was told; none is kept silently.
+TEST_F(StoreSafetyTest, AWriteWhileAnotherProgramHoldsTheDatabaseIsSavedOrTold) {
+  struct Case {
+    const char* name;
+    int busyWaitMs, killAtMs;
+    bool told;    // some writes were kept and told
+    char last;  // the last report ('\0': no write returned)
+  };
+  for (const Case& c : {Case{"killed while it waits", storage::kBusyWaitMs, 2000, false, '\0'},
+                        Case{"killed after the hold", storage::kBusyWaitMs, 3600, false, 'c'},
+                        Case{"a short wait, killed during the hold", 200, 2000, true, 'r'},
+                        Case{"a short wait, killed after the hold", 200, 3600, true, 'c'}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    open();
+    PlayerPrefs::SetInt("k0", 0);
+    Store::close();
+    int held[2], reports[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(reports), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+      sqlite3* other = nullptr;
+      char ok = sqlite3_open(db().c_str(), &other) == SQLITE_OK &&
+                sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      (void)!write(held[1], &ok, 1);
+      usleep(3000 * 1000);
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+      _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(held[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+    pid_t writer = fork();
+    if (writer == 0) {
+      storage::state().busyWaitMs = c.busyWaitMs;
+      if (!Store::open(dir_.string()).empty()) _exit(3);
+      for (int i = 1;; ++i) {
+        PlayerPrefs::SetInt("k" + std::to_string(i % 20), i);
+        char r = Store::pendingWrites() == 0 ? 'c' : Store::playerNotice().empty() ? 'x' : 'r';
+        if (write(reports[1], &r, 1) != 1) _exit(4);
+        usleep(2000);
+      }
+    }
+    ::close(reports[1]);
+    usleep(c.killAtMs * 1000);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    waitpid(holder, nullptr, 0);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = read(reports[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    ::close(reports[0]);
+    ::close(held[0]);
+    ::close(held[1]);
+    open();
+    EXPECT_EQ(std::count(got.begin(), got.end(), 'x'), 0) << "writes kept without a word: " << got;
+    int lost = 0;
+    for (size_t i = 1; i <= got.size(); ++i)
+      if (got[i - 1] == 'c') lost += PlayerPrefs::GetInt("k" + std::to_string(i % 20), -1) < static_cast<int>(i);
+    EXPECT_EQ(lost, 0) << got;
+    EXPECT_EQ(got.find('r') != std::string::npos, c.told) << got;
+    EXPECT_EQ(got.empty() ? '\0' : got.back(), c.last) << got;
+    Store::close();
+  }
+}
+
+// Folds asked for all the time (a Save every few writes) never make a write fail.
+TEST_F(StoreSafetyTest, TheStoresOwnFoldsNeverMakeACommitWait) {
+  open();
+  int kept = 0;
+  for (int i = 0; i < 20000; ++i) {
+    PlayerPrefs::SetInt("k" + std::to_string(i % 50), i);
+    kept += Store::pendingWrites() > 0;
+    if (i % 3 == 0) PlayerPrefs::Save();
+  }
+  EXPECT_EQ(kept, 0);
+  EXPECT_EQ(logged("could not be saved"), 0);
+}
+
+// On a disk with room now and then, the player is told once per spell of failures; the
+// notice goes once no commit has failed for a while, and a write within the spell does not
+// rewrite every kept value.
+TEST_F(StoreSafetyTest, TheFullDiskNoticeComesOncePerSpellAndGoesAfterACalm) {
+  auto t = storage::Clock::now();
+  storage::state().now = [&t] { return t; };
+  open();
+  PlayerPrefs::SetInt("score", 1);
+  storage::setDiskFull(true);
+  const int64_t putsBefore = storage::state().rowPuts;
+  for (int i = 0; i < 100; ++i) PlayerPrefs::SetInt("k" + std::to_string(i), i);
+  const int64_t puts = storage::state().rowPuts - putsBefore;
+  EXPECT_LT(puts, 1200) << "every write rewrote every kept value (5050 rows)";
+  for (int round = 0; round < 5; ++round) {  // room comes and goes: one spell
+    storage::setDiskFull(false);
+    PlayerPrefs::Save();
+    EXPECT_EQ(Store::pendingWrites(), 0u);
+    EXPECT_EQ(Store::playerNotice(), "Progress could not be saved: the disk is full") << "not yet calm";
+    storage::setDiskFull(true);
+    PlayerPrefs::SetInt("score", round);
+  }
+  storage::setDiskFull(false);
+  PlayerPrefs::SetInt("score", 9);
+  PlayerPrefs::Save();  // a plain write within the spell may leave its retry for later; Save() does not
+  t += storage::kCalmTime;
+  EXPECT_EQ(Store::playerNotice(), "");
+  EXPECT_EQ(logged("Progress could not be saved"), 1);
+  EXPECT_EQ(logged("progress is saved again"), 1);
+  // A new spell is told again.
+  storage::setDiskFull(true);
+  PlayerPrefs::SetInt("score", 10);
+  storage::setDiskFull(false);
+  PlayerPrefs::Save();
+  EXPECT_EQ(logged("Progress could not be saved"), 2);
+  Store::abandon();
+  storage::state().now = storage::Clock::now;
+  open();
+  EXPECT_EQ(PlayerPrefs::GetInt("k99"), 99);
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), 10);
+}
+
+// What stops the store names the file that stops it.
+TEST_F(StoreSafetyTest, AFileInTheWayIsNamed) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* message;
+  };
+  for (const Case& c : {Case{"a lock file that cannot be opened", "store.lock", "cannot open the lock file"},
+                        Case{"a shared-memory file that cannot be opened", "store.db-shm", "is not a regular file"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    open();
+    PlayerPrefs::SetInt("score", 5);
+    Store::close();
+    fs::remove(dir_ / c.file);
+    fs::create_directory(dir_ / c.file);  // what root cannot open either
+    std::string err = Store::open(dir_.string());
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_NE(err.find((dir_ / c.file).string()), std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot write in the data directory"), std::string::npos) << err;
+    EXPECT_FALSE(Store::isOpen());
+    fs::remove(dir_ / c.file);
+    open();
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 5);
+    Store::close();
   }
 }
 
