@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/store/DiskVfs.h"
+#include "platform/store/Integrity.h"
 
 namespace storage {
 
@@ -18,9 +19,10 @@ constexpr bool kOwnThread = true;
 #endif
 }  // namespace
 
-std::string Checkpointer::start(const std::string& path) {
+std::string Checkpointer::start(const std::string& path, uint32_t databaseId) {
   stop();
   path_ = path;
+  databaseId_ = databaseId;
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsName());
   // A fold never waits (passive), but the reads around it do not fail on a busy moment.
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, 2000);
@@ -89,7 +91,17 @@ void Checkpointer::fold(bool syncDirectory) {
   // synchronous=NORMAL it syncs the log before and the database file after copying. A fold
   // that fails (a full disk) leaves the log as it is; the writer meets the full disk itself
   // and reports it.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  int64_t commits = -1;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT commits FROM summary", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    commits = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  int logFrames = -1, folded = -1;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
+  // A mark the file does not hold yet would make its own log look stale: written only now.
+  if (rc == SQLITE_OK && commits >= 0 && logFrames >= 0 && folded == logFrames)
+    writeMark(path_, {databaseId_, commits});
   if (syncDirectory) {  // a new database file's directory entry must reach the disk too
     int fd = ::open(std::filesystem::path(path_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) ::fsync(fd), ::close(fd);

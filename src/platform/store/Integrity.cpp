@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -62,6 +64,53 @@ bool frameHolds(const std::vector<unsigned char>& log, size_t at, size_t pageSiz
   Sum s = addSum(seed, f, 8, bigEndian);
   s = addSum(s, f + kFrameHeader, pageSize, bigEndian);
   return s == Sum{big32(f + 16), big32(f + 20)};
+}
+
+// Whether the frame at `at`, failing as it is, differs by one flipped bit from a frame that
+// holds: damage, never what a killed write leaves (a frame header over an older page, or a
+// short file). A flipped salt leaves the checksum holding and the salt one bit off.
+bool oneBitFromHolding(std::vector<unsigned char>& log, size_t at, size_t pageSize, Sum seed, bool bigEndian) {
+  unsigned char* f = log.data() + at;
+  const uint32_t salts[2] = {big32(log.data() + 16), big32(log.data() + 20)};
+  int saltsOff = 0, saltBitsOff = 0;
+  for (int i = 0; i < 2; ++i) {
+    uint32_t diff = big32(f + 8 + 4 * i) ^ salts[i];
+    saltsOff += diff != 0;
+    saltBitsOff += __builtin_popcount(diff);
+  }
+  if (saltsOff > 1 || saltBitsOff > 1) return false;  // another generation of the log
+  if (saltBitsOff == 1) {
+    Sum s = addSum(addSum(seed, f, 8, bigEndian), f + kFrameHeader, pageSize, bigEndian);
+    return s == Sum{big32(f + 16), big32(f + 20)};
+  }
+  // The salts hold: try each bit of what the checksum covers, and of the checksum itself.
+  const Sum stored{big32(f + 16), big32(f + 20)};
+  const Sum actual = addSum(addSum(seed, f, 8, bigEndian), f + kFrameHeader, pageSize, bigEndian);
+  for (int bit = 0; bit < 64; ++bit) {
+    Sum flipped = stored;
+    (bit < 32 ? flipped.a : flipped.b) ^= 1u << (bit % 32);
+    if (flipped == actual) return true;
+  }
+  auto tryByte = [&](unsigned char* byte) {
+    for (int bit = 0; bit < 8; ++bit) {
+      *byte ^= static_cast<unsigned char>(1 << bit);
+      bool holds = addSum(addSum(seed, f, 8, bigEndian), f + kFrameHeader, pageSize, bigEndian) == stored;
+      *byte ^= static_cast<unsigned char>(1 << bit);
+      if (holds) return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < 8; ++i)
+    if (tryByte(f + i)) return true;
+  for (size_t i = 0; i < pageSize; ++i)
+    if (tryByte(f + kFrameHeader + i)) return true;
+  return false;
+}
+
+uint64_t fnv(const std::string& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
 }
 
 }  // namespace
@@ -117,6 +166,8 @@ std::optional<std::string> logProblem(const std::string& dbPath) {
     const unsigned char* f = log.data() + kLogHeader + i * frame;
     seed = {big32(f + 16), big32(f + 20)};
   }
+  if (i < frames && oneBitFromHolding(log, kLogHeader + i * frame, pageSize, seed, bigEndian))
+    return "its log " + path + " is damaged at frame " + std::to_string(i + 1) + " and would drop the writes from it on";
   // Past the first failing frame, what a killed or refused write leaves is never a commit.
   // A later commit that holds from its predecessor's checksum was written after the
   // failing frame, so the failing frame was damaged afterwards.
@@ -139,6 +190,50 @@ int64_t rowSum(uint32_t databaseId, const std::string& key, int kind, int32_t bi
   add(static_cast<unsigned char>(kind));
   for (int i = 0; i < 4; ++i) add(static_cast<unsigned char>(static_cast<uint32_t>(bits) >> (8 * i)));
   return static_cast<int64_t>(h);
+}
+
+std::string markPath(const std::string& dbPath) { return dbPath + "-mark"; }
+
+namespace {
+std::string markText(const Mark& m) {
+  char body[80];
+  std::snprintf(body, sizeof body, "save mark 1 %08" PRIx32 " %020" PRId64, m.databaseId, m.commits);
+  char line[112];
+  std::snprintf(line, sizeof line, "%s %016" PRIx64 "\n", body, fnv(body));
+  return line;
+}
+}  // namespace
+
+std::optional<Mark> readMark(const std::string& dbPath, std::string& damaged) {
+  damaged.clear();
+  std::vector<unsigned char> bytes;
+  if (!readWhole(markPath(dbPath), bytes, 256)) {
+    if (errno != ENOENT) damaged = "cannot read " + markPath(dbPath) + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text(bytes.begin(), bytes.end());
+  Mark m;
+  uint32_t id = 0;
+  int64_t commits = -1;
+  if (std::sscanf(text.c_str(), "save mark 1 %8" SCNx32 " %" SCNd64, &id, &commits) == 2 && commits >= 0) {
+    m = {id, commits};
+    if (markText(m) == text) return m;
+  }
+  damaged = markPath(dbPath) + " is damaged";
+  return std::nullopt;
+}
+
+std::string writeMark(const std::string& dbPath, const Mark& mark) {
+  const std::string path = markPath(dbPath), text = markText(mark);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
+  // One write of a line of fixed length: a killed process leaves the old line or the new one.
+  ssize_t n = ::pwrite(fd, text.data(), text.size(), 0);
+  int err = errno;
+  bool ok = n == static_cast<ssize_t>(text.size()) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  if (n >= 0 && !ok) err = errno ? errno : EIO;
+  ::close(fd);
+  return ok ? "" : "cannot write " + path + ": " + std::strerror(err);
 }
 
 }  // namespace storage

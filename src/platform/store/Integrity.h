@@ -26,7 +26,21 @@ DiskHeader readDiskHeader(const std::string& dbPath);
 std::optional<std::string> logProblem(const std::string& dbPath);
 
 // The checksum of one saved value, keyed by the database's identity so that rows copied
-// from another database do not pass.
+// from another database do not pass. The store's digest is the sum of its rows' checksums
+// (modulo 2^64), so a commit updates it from the rows it changes alone.
 int64_t rowSum(uint32_t databaseId, const std::string& key, int kind, int32_t bits);
+
+// The mark beside a database (dbPath + "-mark"): the number of the last commit its file was
+// known to hold, whole and synced, after a complete fold. A log put back from an earlier
+// time ends at an earlier commit. Written in place with one small write.
+struct Mark {
+  uint32_t databaseId = 0;
+  int64_t commits = 0;
+};
+std::string markPath(const std::string& dbPath);
+// nullopt when there is none; `damaged` says why one that is there cannot be read.
+std::optional<Mark> readMark(const std::string& dbPath, std::string& damaged);
+// "" or why it could not be written.
+std::string writeMark(const std::string& dbPath, const Mark& mark);
 
 }  // namespace storage

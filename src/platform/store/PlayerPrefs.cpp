@@ -1,12 +1,14 @@
 // Reads and writes of the save store. Reads come from memory. A write updates memory and
 // commits at once on the calling thread (SQLite appends to its log; no sync), unless a
-// batch is open; whatever the database refused before goes with it in the same commit.
+// batch is open; whatever the database refused before goes with it in the same commit, and
+// so does the summary row with the rows' new count and digest.
 #include "platform/store/PlayerPrefs.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 #include "platform/core/Debug.h"
 #include "platform/store/Integrity.h"
@@ -33,16 +35,28 @@ int run(sqlite3_stmt* st) {
   return rc;
 }
 
-int putRow(StoreState& s, const std::string& key) {
+// Writes key's row; its checksum goes to `sum`.
+int putRow(StoreState& s, const std::string& key, int64_t& sum) {
   const Value& v = s.values.at(key);
   int kind = v.kind == Store::Kind::Float ? 1 : 0;
+  sum = rowSum(s.databaseId, key, kind, v.bits);
   sqlite3_bind_text(s.put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(s.put, 2, kind);
   sqlite3_bind_int(s.put, 3, v.bits);
-  sqlite3_bind_int64(s.put, 4, rowSum(s.databaseId, key, kind, v.bits));
+  sqlite3_bind_int64(s.put, 4, sum);
   int rc = run(s.put);
   sqlite3_clear_bindings(s.put);
   ++s.rowPuts;
+  return rc;
+}
+
+// Writes the summary row for the rows as they will be once this commit is through.
+int putSummary(StoreState& s, const Summary& next) {
+  sqlite3_bind_int64(s.seal, 1, next.rows);
+  sqlite3_bind_int64(s.seal, 2, static_cast<int64_t>(next.digest));
+  sqlite3_bind_int64(s.seal, 3, next.commits);
+  int rc = run(s.seal);
+  if (rc == SQLITE_DONE && sqlite3_changes(s.db) != 1) rc = SQLITE_CORRUPT;  // the row is gone
   return rc;
 }
 
@@ -86,15 +100,28 @@ bool spellLasts(StoreState& s) {
 bool commitPending(StoreState& s, bool force) {
   if (!s.db || s.pending.empty()) return true;
   if (!force && s.failing && s.retrySkip-- > 0) return false;  // kept, and already reported
-  const bool many = s.pending.size() > 1;
-  int rc = many ? run(s.begin) : SQLITE_DONE;
-  for (auto it = s.pending.begin(); rc == SQLITE_DONE && it != s.pending.end(); ++it) rc = putRow(s, *it);
-  if (many && rc == SQLITE_DONE) rc = run(s.commit);
+  int rc = run(s.begin);
+  Summary next = s.summary;
+  ++next.commits;
+  std::vector<int64_t> sums;
+  sums.reserve(s.pending.size());
+  for (auto it = s.pending.begin(); rc == SQLITE_DONE && it != s.pending.end(); ++it) {
+    rc = putRow(s, *it, sums.emplace_back());
+    auto old = s.sums.find(*it);
+    if (old != s.sums.end()) next.digest -= static_cast<uint64_t>(old->second);
+    else ++next.rows;
+    next.digest += static_cast<uint64_t>(sums.back());
+  }
+  if (rc == SQLITE_DONE) rc = putSummary(s, next);
+  if (rc == SQLITE_DONE) rc = run(s.commit);
   if (rc != SQLITE_DONE) {
     if (!sqlite3_get_autocommit(s.db)) run(s.rollback);
     reportFailure(s, rc);  // a busy database too: another program may hold it for long
     return false;
   }
+  size_t i = 0;
+  for (const std::string& key : s.pending) s.sums[key] = sums[i++];
+  s.summary = next;
   s.pending.clear();
   if (s.failing) sqlite3_busy_timeout(s.db, s.busyWaitMs);
   s.failing = false;

@@ -1,5 +1,5 @@
-// Opening and closing the save store: one table of (key, kind, value, sum) rows, mirrored in
-// memory. The database runs in WAL mode with synchronous=NORMAL: a commit appends to the
+// Opening and closing the save store: one table of (key, kind, value, sum) rows and their
+// summary (StoreFile.h), mirrored in memory. The database runs in WAL mode with synchronous=NORMAL: a commit appends to the
 // log without syncing and survives a killed process; the checkpointer thread folds the log
 // back (syncing it and the database file) once it holds storage::kFoldFrames frames and at
 // every Save(), so the log stays small. The store belongs to the main thread.
@@ -20,154 +20,28 @@
 #include "platform/core/Debug.h"
 #include "platform/store/DiskVfs.h"
 #include "platform/store/Integrity.h"
+#include "platform/store/StoreFile.h"
 #include "platform/store/StoreState.h"
 
 namespace fs = std::filesystem;
 using storage::StoreState;
-using storage::Values;
 
 namespace {
 
-// kind 0: value is the integer; kind 1: value holds the float's 32 bits (exact, NaN included).
-// sum: storage::rowSum of the row (absent in stores written before it was kept).
-constexpr const char* kSchema =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value INTEGER NOT NULL, sum INTEGER) "
-    "WITHOUT ROWID";
-// What pragma_table_info reports: name type notnull pk, per column; older stores lack sum.
-constexpr const char* kOldColumns = "key TEXT 1 1, kind INTEGER 1 0, value INTEGER 1 0";
-constexpr const char* kColumns = "key TEXT 1 1, kind INTEGER 1 0, value INTEGER 1 0, sum INTEGER 0 0";
-constexpr const char* kPut = "INSERT OR REPLACE INTO prefs(key, kind, value, sum) VALUES(?1, ?2, ?3, ?4)";
-
-// Why a database cannot be used: a bad file is set aside, anything else is an error.
-struct Problem {
-  bool badFile;
-  std::string what;
-};
-
-Problem sqliteProblem(sqlite3* db, int rc) {
-  int primary = rc & 0xff;
-  bool bad = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-  std::string what = primary == SQLITE_FULL ? "the disk is full" : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return {bad, what};
-}
-
-std::string text(sqlite3_stmt* st, int col) {
-  const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-  return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
-}
-
-// Runs sql; `row` sees each result row and returns a reason when the row shows a bad file.
-using RowCheck = std::function<std::optional<std::string>(sqlite3_stmt*)>;
-std::optional<Problem> query(sqlite3* db, const char* sql, const RowCheck& row = {}) {
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-  while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-    rc = SQLITE_OK;
-    if (auto bad = row ? row(st) : std::nullopt) {
-      sqlite3_finalize(st);
-      return Problem{true, *bad};
-    }
-  }
-  std::optional<Problem> p;
-  if (rc != SQLITE_DONE && rc != SQLITE_OK) p = sqliteProblem(db, rc);
-  sqlite3_finalize(st);
-  return p;
-}
-
-RowCheck firstColumn(std::string& into) {
-  return [&into](sqlite3_stmt* st) {
-    into += (into.empty() ? "" : ", ") + text(st, 0);
-    return std::nullopt;
-  };
-}
+using storage::Contents;
+using storage::Problem;
+using storage::query;
+using storage::sqliteProblem;
 
 void closeWithoutCheckpoint(StoreState& s) {
   s.checkpointer.stop();
-  for (sqlite3_stmt** st : {&s.put, &s.begin, &s.commit, &s.rollback}) {
+  for (sqlite3_stmt** st : {&s.put, &s.seal, &s.begin, &s.commit, &s.rollback}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
   if (s.db) sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close(s.db);
   s.db = nullptr;
-}
-
-// What the file holds before anything is written to it.
-struct Contents {
-  enum class Layout { Empty, Old, Current } layout = Layout::Empty;
-  uint32_t id = 0;
-  Values values;
-};
-
-// Checks that the database is whole and ours and reads it, without writing to it.
-std::optional<Problem> checkAndRead(sqlite3* db, const storage::DiskHeader& disk, Contents& out) {
-  std::string check, objects, columns, id;
-  if (auto p = query(db, "PRAGMA quick_check(1)", firstColumn(check))) return p;
-  if (check != "ok") {
-    std::replace(check.begin(), check.end(), '\n', ' ');
-    return Problem{true, "it fails its quick check: " + check};
-  }
-  if (auto p = query(db, "SELECT type || ' ' || name FROM sqlite_schema", firstColumn(objects))) return p;
-  if (!objects.empty()) {
-    if (objects != "table prefs") return Problem{true, "it holds tables that are not the save store's: " + objects};
-    const char* info = "SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk FROM pragma_table_info('prefs')";
-    if (auto p = query(db, info, firstColumn(columns))) return p;
-    if (columns != kColumns && columns != kOldColumns)
-      return Problem{true, "its prefs table has the wrong columns: " + columns};
-    out.layout = columns == kColumns ? Contents::Layout::Current : Contents::Layout::Old;
-  }
-  if (auto p = query(db, "PRAGMA application_id", firstColumn(id))) return p;
-  out.id = static_cast<uint32_t>(std::stoll(id.empty() ? "0" : id));
-  // Our own log never changes the identity; a log from another database brings its own.
-  if (disk.applicationId != 0 && out.id != disk.applicationId)
-    return Problem{true, "its log belongs to another database"};
-  if (out.layout == Contents::Layout::Empty) return std::nullopt;
-
-  const bool summed = out.layout == Contents::Layout::Current;
-  auto load = [&](sqlite3_stmt* st) -> std::optional<std::string> {
-    std::string key = text(st, 0);
-    int64_t kind = sqlite3_column_int64(st, 1);
-    int64_t v = sqlite3_column_int64(st, 2);
-    if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_INTEGER ||
-        sqlite3_column_type(st, 2) != SQLITE_INTEGER || (kind != 0 && kind != 1) || v < INT32_MIN || v > INT32_MAX)
-      return "key \"" + key + "\" holds a value of the wrong type or out of range";
-    auto bits = static_cast<int32_t>(v);
-    if (summed && (sqlite3_column_type(st, 3) != SQLITE_INTEGER ||
-                   sqlite3_column_int64(st, 3) != storage::rowSum(out.id, key, static_cast<int>(kind), bits)))
-      return "the row of key \"" + key + "\" is damaged (its checksum does not match)";
-    out.values[key] = storage::Value{kind == 0 ? Store::Kind::Int : Store::Kind::Float, bits};
-    return std::nullopt;
-  };
-  return query(db, summed ? "SELECT key, kind, value, sum FROM prefs" : "SELECT key, kind, value FROM prefs", load);
-}
-
-// Creates the table in a new file, or adds the checksums to an older one, in one commit.
-std::optional<Problem> upgrade(sqlite3* db, Contents& c) {
-  if (c.layout == Contents::Layout::Current && c.id != 0) return std::nullopt;
-  std::string sql = "BEGIN IMMEDIATE;";
-  if (c.layout == Contents::Layout::Empty) sql += std::string(kSchema) + ";";
-  if (c.layout == Contents::Layout::Old) sql += "ALTER TABLE prefs ADD COLUMN sum INTEGER;";
-  while (c.id == 0) sqlite3_randomness(sizeof c.id, &c.id);
-  // application_id is a signed 32-bit field.
-  sql += "PRAGMA application_id=" + std::to_string(static_cast<int32_t>(c.id)) + ";";
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-  sqlite3_free(err);
-  sqlite3_stmt* st = nullptr;
-  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "UPDATE prefs SET sum = ?1 WHERE key = ?2", -1, &st, nullptr);
-  for (auto it = c.values.begin(); rc == SQLITE_OK && it != c.values.end(); ++it) {
-    int kind = it->second.kind == Store::Kind::Float ? 1 : 0;
-    sqlite3_bind_int64(st, 1, storage::rowSum(c.id, it->first, kind, it->second.bits));
-    sqlite3_bind_text(st, 2, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-    rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return std::nullopt;
-  Problem p = sqliteProblem(db, rc);
-  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return Problem{false, "cannot prepare it for saving: " + p.what};
 }
 
 int walHook(void* ctx, sqlite3*, const char*, int frames) {
@@ -179,41 +53,80 @@ std::optional<Problem> prepare(StoreState& s) {
   struct {
     sqlite3_stmt** st;
     const char* sql;
-  } statements[] = {{&s.put, kPut}, {&s.begin, "BEGIN IMMEDIATE"}, {&s.commit, "COMMIT"}, {&s.rollback, "ROLLBACK"}};
+  } statements[] = {{&s.put, storage::kPut},
+                    {&s.seal, storage::kSeal},
+                    {&s.begin, "BEGIN IMMEDIATE"},
+                    {&s.commit, "COMMIT"},
+                    {&s.rollback, "ROLLBACK"}};
   for (auto& [st, sql] : statements)
     if (int rc = sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr); rc != SQLITE_OK)
       return sqliteProblem(s.db, rc);
   sqlite3_wal_hook(s.db, walHook, &s);
-  std::string err = s.checkpointer.start(s.path);
+  std::string err = s.checkpointer.start(s.path, s.databaseId);
   if (!err.empty()) return Problem{false, "cannot start folding its log: " + err};
+  return std::nullopt;
+}
+
+bool present(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+int64_t fileSize(const std::string& path) {
+  std::error_code ec;
+  auto size = fs::file_size(path, ec);
+  return ec ? -1 : static_cast<int64_t>(size);
+}
+
+// A log that does not continue the database's last commit (put back from an earlier time)
+// is refused; a database that is itself older than its mark (a copy put back) is only told.
+std::optional<Problem> checkMark(const StoreState& s, const Contents& c, bool withLog) {
+  if (c.layout != Contents::Layout::Current) return std::nullopt;
+  std::string damaged;
+  auto mark = storage::readMark(s.path, damaged);
+  if (!damaged.empty()) Debug::LogWarning("save store: " + damaged + "; it is written again at the next fold");
+  if (!mark || mark->databaseId != c.id || c.summary.commits >= mark->commits) return std::nullopt;
+  const std::string when = "commit " + std::to_string(c.summary.commits) + ", where the store had reached commit " +
+                           std::to_string(mark->commits);
+  if (withLog) return Problem{true, "its log is older than the database: it ends at " + when};
+  Debug::LogWarning("save store: " + s.path + " is older than its last fold (it holds " + when +
+                    "); it was put back from a copy, and is used as it is");
   return std::nullopt;
 }
 
 std::optional<Problem> openAndLoad(StoreState& s, Contents& c) {
   for (const std::string& file : {s.path, s.path + "-wal", s.path + "-shm"})
     if (auto why = storage::openProblem(file)) return Problem{false, *why};
+  const int64_t size = fileSize(s.path), logSize = fileSize(s.path + "-wal");
+  const bool withLog = logSize > 32;  // more than a log header: frames that SQLite would apply
+  // Shorter than a page and no log to fill it: a file cut short, never a store of ours (a new
+  // one is made whole before it takes the name).
+  if (size >= 0 && size < 512 && !withLog)
+    return Problem{true, "it is " + std::to_string(size) + " bytes long, too short for a save database"};
+  // A log without its database would be applied to the new one: it is kept aside instead.
+  if (size < 0 && withLog) return Problem{true, "the database file is gone but its log " + s.path + "-wal is there"};
+  if (size < 0) {
+    for (const char* empty : {"-wal", "-shm"}) std::remove((s.path + empty).c_str());  // nothing in them
+    if (std::string err = storage::createStore(s.path); !err.empty()) return Problem{false, err};
+  }
   storage::DiskHeader disk = storage::readDiskHeader(s.path);
   if (auto why = storage::logProblem(s.path)) return Problem{true, *why};
-  // Saved progress is the player's own: the file (and so its log) is readable by them only.
-  if (int fd = ::open(s.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
                            storage::vfsName());
   if (rc != SQLITE_OK) return sqliteProblem(s.db, rc);
   // Another program (a backup, a shell) may hold the file for a moment: wait for it.
   sqlite3_busy_timeout(s.db, s.busyWaitMs);
-  if (auto p = checkAndRead(s.db, disk, c)) return p;
-  // Small pages for a new store: a commit rewrites one page of the table, and the log then
-  // grows by little more than a kilobyte.
-  if (c.layout == Contents::Layout::Empty && disk.pageSize == 0)
-    if (auto p = query(s.db, "PRAGMA page_size=1024")) return p;
+  if (auto p = storage::checkAndRead(s.db, disk, c)) return p;
+  if (auto p = checkMark(s, c, withLog)) return p;
   std::string mode;
-  if (auto p = query(s.db, "PRAGMA journal_mode=WAL", firstColumn(mode))) return p;
+  if (auto p = query(s.db, "PRAGMA journal_mode=WAL", storage::firstColumn(mode))) return p;
   if (mode != "wal") return Problem{false, "cannot switch it to write-ahead logging (journal mode " + mode + ")"};
   if (sqlite3_db_readonly(s.db, "main") == 1) return Problem{false, "the file cannot be written"};
   if (auto p = query(s.db, "PRAGMA synchronous=NORMAL")) return p;
   // A log folded back restarts at its beginning and is cut down to this size.
   if (auto p = query(s.db, "PRAGMA journal_size_limit=131072")) return p;
-  if (auto p = upgrade(s.db, c)) return p;
+  if (auto p = storage::upgrade(s.db, c)) return p;
+  s.databaseId = c.id;
   return prepare(s);
 }
 
@@ -224,16 +137,14 @@ std::optional<Problem> openDatabase(StoreState& s) {
     closeWithoutCheckpoint(s);
     return p;
   }
+  s.sums.clear();
+  for (auto& [key, v] : c.values)
+    s.sums[key] = storage::rowSum(c.id, key, v.kind == Store::Kind::Float ? 1 : 0, v.bits);
   s.values = std::move(c.values);
-  s.databaseId = c.id;
+  s.summary = c.summary;
   s.pending.clear();
   s.failure.clear();
   return std::nullopt;
-}
-
-bool present(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
 }
 
 // Renames path and its companions to path.corrupt-<local time>; sets `aside` to the new name.
@@ -246,7 +157,7 @@ std::string setAside(const std::string& path, std::string& aside) {
   const std::string base = path + ".corrupt-" + stamp;
   aside = base;
   for (int n = 2; present(aside) || present(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal", "-mark"}) {
     std::string from = path + suffix;
     if (present(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0)
       return "cannot move " + from + " aside: " + std::strerror(errno);
@@ -314,7 +225,8 @@ std::string Store::open(const std::string& dir) {
   forget(s);
 
   auto problem = openDatabase(s);
-  if (problem && problem->badFile && !present(s.path)) problem->badFile = false;  // nothing to set aside
+  if (problem && problem->badFile && !present(s.path) && !present(s.path + "-wal"))
+    problem->badFile = false;  // nothing to set aside
   if (problem && problem->badFile) {
     std::string aside;
     std::string err = setAside(s.path, aside);
@@ -351,13 +263,15 @@ void Store::close() {
   if (!saved)
     Debug::LogError("save store: " + std::to_string(s.pending.size()) + " changed values could not be saved to " +
                     s.path + " and are lost: " + s.failure);
-  for (sqlite3_stmt** st : {&s.put, &s.begin, &s.commit, &s.rollback}) {
+  for (sqlite3_stmt** st : {&s.put, &s.seal, &s.begin, &s.commit, &s.rollback}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
-  // The last connection's close folds the log into the database file and syncs both.
+  // The last connection's close folds the log into the database file, syncs both and
+  // removes the log; then the file holds every commit.
   sqlite3_close(s.db);
   s.db = nullptr;
+  if (!present(s.path + "-wal")) storage::writeMark(s.path, {s.databaseId, s.summary.commits});
   if (!s.dirSynced) {
     int fd = ::open(fs::path(s.path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) ::fsync(fd), ::close(fd);

@@ -22,6 +22,15 @@ struct Value {
 };
 using Values = std::unordered_map<std::string, Value>;
 
+// What the summary row says of the rows: how many, the sum of their checksums (mod 2^64),
+// and how many commits have been made.
+struct Summary {
+  int64_t rows = 0;
+  uint64_t digest = 0;
+  int64_t commits = 0;
+  bool operator==(const Summary&) const = default;
+};
+
 // Above this many frames in the log (16 pages) the checkpointer is asked to fold it back.
 constexpr int kFoldFrames = 16;
 // How long a commit waits for another program that holds the database's write lock; within
@@ -45,6 +54,9 @@ struct StoreState {
   int batchDepth = 0;
   sqlite3* db = nullptr;
   sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* seal = nullptr;  // updates the summary row
+  Summary summary;               // what the database holds now
+  std::unordered_map<std::string, int64_t> sums;  // the checksum of each row in the database
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;

@@ -62,7 +62,8 @@ class StoreSafetyTest : public ProcessFixture {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir_)) {
       std::string name = e.path().filename().string();
-      bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+      bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal") ||
+                       name.ends_with("-mark");
       if (name.find(".corrupt-") != std::string::npos && !companion) out.push_back(e.path());
     }
     return out;
@@ -231,7 +232,9 @@ TEST_F(StoreSafetyTest, ALogFromAnotherStoreIsSetAsideWithItsBytes) {
 
   open();
   EXPECT_FALSE(PlayerPrefs::HasKey("score")) << "never the other store's values";
-  EXPECT_EQ(logged("belongs to another database"), 1);
+  // Its rows' checksums are keyed by the other store's identity (and a log that holds the
+  // database header brings the other identity itself).
+  EXPECT_EQ(logged("not a usable save database"), 1);
   EXPECT_NE(Store::playerNotice().find("Saved progress was damaged"), std::string::npos);
   auto aside = asideFiles();
   ASSERT_EQ(aside.size(), 1u);
@@ -262,8 +265,7 @@ TEST_F(StoreSafetyTest, ADamagedLogIsCaughtAndATornOneIsNot) {
   for (const Flip& f : {Flip{"the log header", 9}, Flip{"an early frame's page", 32 + 2 * frame + 24 + 100},
                         Flip{"an early frame's salt", 32 + 3 * frame + 9}}) {
     SCOPED_TRACE(f.name);
-    for (auto& aside : asideFiles()) fs::remove(aside), fs::remove(aside.string() + "-wal");
-    fs::remove(db());
+    fs::remove_all(dir_);
     killedStore(200);
     std::string damaged = readFile(wal);
     damaged[f.at] = static_cast<char>(damaged[f.at] ^ 0x10);

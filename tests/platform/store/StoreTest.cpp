@@ -311,16 +311,29 @@ TEST_F(StoreTest, SecondBadFileInTheSameSecondGetsItsOwnName) {
   EXPECT_EQ(contents, (std::set<std::string>{"first bad file", "second bad file"}));
 }
 
-TEST_F(StoreTest, ZeroByteFileIsAnEmptyStore) {
-  fs::create_directories(dir_);
-  writeFile(dbPath(), "");
-  open();
-  EXPECT_FALSE(PlayerPrefs::HasKey("score"));
-  PlayerPrefs::SetInt("score", 5);
-  reopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("score"), 5);
-  EXPECT_TRUE(asideFiles().empty());
-  EXPECT_TRUE(logged(LogLevel::Error).empty());
+// A store cut down to nothing is damaged progress, never a new install: a new store takes
+// its name only once it is whole.
+TEST_F(StoreTest, AFileOfZeroOrOneByteIsSetAsideNotTakenAsNew) {
+  for (const std::string& bytes : {std::string(), std::string(1, 'S'), std::string(1, '\0')}) {
+    SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+    fs::remove_all(dir_);
+    makeRealStore(10);
+    writeFile(dbPath(), bytes);
+    Log::get().clear();
+    open();
+    std::vector<std::string> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), bytes);
+    std::vector<std::string> errors = logged(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("too short for a save database"), std::string::npos) << errors[0];
+    EXPECT_NE(Store::playerNotice().find("Saved progress was damaged"), std::string::npos);
+    PlayerPrefs::SetInt("score", 5);
+    reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 5);
+    EXPECT_EQ(logged(LogLevel::Error).size(), 1u) << "the fresh store is fine";
+    Store::close();
+  }
 }
 
 TEST_F(StoreTest, SecondProcessOnOneDirectoryIsRefusedAndWritesNothing) {
