@@ -280,34 +280,194 @@ TEST_F(StoreSafetyTest, ADamagedLogIsCaughtAndATornOneIsNot) {
   }
 }
 
-TEST_F(StoreSafetyTest, NoSingleBitFlipInTheDatabaseLoadsAsDifferentValues) {
-  open();
-  std::map<std::string, int> values;
-  for (int i = 0; i < 60; ++i) values["Truck" + std::to_string(i) + "BUSS_IS_UNLOCK"] = i * 37;
-  for (auto& [k, v] : values) PlayerPrefs::SetInt(k, v);
-  Store::close();
-  const std::string clean = readFile(db());
-  std::mt19937 rng(18);
-  int setAside = 0, same = 0;
-  for (int n = 0; n < 400; ++n) {
-    size_t bit = rng() % (clean.size() * 8);
-    std::string flipped = clean;
-    flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+// What opening a damaged store came to: refused (left in place), set aside and told, opened
+// with exactly the values of one of the given states, or opened with anything else (silent).
+struct Tally {
+  int refused = 0, setAside = 0, harmless = 0, silent = 0;
+  std::string firstSilent;
+};
+
+class DamageTest : public StoreSafetyTest {
+ public:
+  using Values = std::map<std::string, int>;
+  // Writes the files (name -> bytes) into a fresh data directory, opens it and counts.
+  void tryOpen(const std::map<std::string, std::string>& files, const std::vector<Values>& states,
+               const std::string& what, Tally& t) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    writeFile(db(), flipped);
+    for (auto& [name, bytes] : files) writeFile(dir_ / name, bytes);
     Log::get().clear();
-    std::string err = Store::open(dir_.string());
-    if (!err.empty()) continue;  // refused outright: nothing loaded
+    if (!Store::open(dir_.string()).empty()) {
+      ++t.refused;
+      return;
+    }
     if (logged("not a usable save database")) {
-      ++setAside;
+      ++t.setAside;
     } else {
-      for (auto& [k, v] : values) ASSERT_EQ(PlayerPrefs::GetInt(k, -1), v) << "bit " << bit << ", key " << k;
-      ++same;
+      bool same = false;
+      for (const Values& state : states) {
+        bool all = Store::entries().size() == state.size();
+        for (auto& [k, v] : state) all = all && PlayerPrefs::GetInt(k, -1) == v;
+        same = same || all;
+      }
+      if (same) ++t.harmless;
+      else if (t.silent++ == 0) t.firstSilent = what;
     }
     Store::abandon();
   }
-  std::printf("400 bit flips: %d set aside, %d harmless\n", setAside, same);
+  Values sixtyKeys(int times) {
+    Values v;
+    for (int i = 0; i < 60; ++i) v["Truck" + std::to_string(i) + "BUSS_IS_UNLOCK"] = i * times;
+    return v;
+  }
+  void write(const Values& values) {
+    for (auto& [k, v] : values) PlayerPrefs::SetInt(k, v);
+  }
+};
+
+std::string flipped(std::string bytes, size_t bit) {
+  bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
+  return bytes;
+}
+
+// One bit in every 11th byte of a 60-key store (and bit 0 of byte 2551, which once dropped
+// 55 keys unseen): each flip is harmless or set aside and told, never fewer or other values.
+TEST_F(DamageTest, NoSingleBitFlipInTheDatabaseLoadsAsDifferentValues) {
+  open();
+  const Values values = sixtyKeys(37);
+  write(values);
+  Store::close();
+  const std::string clean = readFile(db());
+  std::vector<size_t> bits = {2551 * 8};
+  for (size_t byte = 0; byte < clean.size(); byte += 11) bits.push_back(byte * 8 + byte % 8);
+  Tally t;
+  for (size_t bit : bits)
+    tryOpen({{"store.db", flipped(clean, bit)}}, {values}, "bit " + std::to_string(bit), t);
+  std::printf("%zu database bit flips: %d set aside, %d harmless, %d refused, %d silent\n", bits.size(), t.setAside,
+              t.harmless, t.refused, t.silent);
+  EXPECT_EQ(t.silent, 0) << "first at " << t.firstSilent;
+}
+
+// Rows gone from a database that still passes its quick check (deleted behind the game's
+// back, or lost with a damaged page): found at open, set aside and told, never opened short.
+TEST_F(DamageTest, RowsGoneMissingAreFoundAtOpen) {
+  open();
+  write(sixtyKeys(7));
+  Store::close();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "DELETE FROM prefs WHERE key >= 'Truck2'", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_GT(sqlite3_changes(other), 40);
+  sqlite3_close(other);
+  Log::get().clear();
+  open();
+  EXPECT_EQ(logged("values are missing"), 1);
+  EXPECT_EQ(asideFiles().size(), 1u);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Truck1BUSS_IS_UNLOCK"));
+}
+
+// Bit flips in the log of a killed store: harmless or set aside, never the last commits
+// dropped unseen.
+TEST_F(DamageTest, NoSingleBitFlipInTheLogDropsCommitsUnseen) {
+  auto last = killedStore(200);
+  const Values values(last.begin(), last.end());
+  const std::string dbBytes = readFile(db()), log = readFile(dir_ / "store.db-wal");
+  std::mt19937 rng(28);
+  Tally t;
+  for (int n = 0; n < 400; ++n) {
+    size_t bit = rng() % (log.size() * 8);
+    tryOpen({{"store.db", dbBytes}, {"store.db-wal", flipped(log, bit)}}, {values}, "bit " + std::to_string(bit), t);
+  }
+  std::printf("400 log bit flips: %d set aside, %d harmless, %d refused, %d silent\n", t.setAside, t.harmless,
+              t.refused, t.silent);
+  EXPECT_EQ(t.silent, 0) << "first at " << t.firstSilent;
+}
+
+// A fold cut short leaves some pages new and the rest old: every such mix is one of the two
+// states whole, or set aside.
+TEST_F(DamageTest, ADatabaseOfOldAndNewPagesIsNeverOpenedMixed) {
+  open();
+  const Values before = sixtyKeys(3), after = sixtyKeys(5);
+  write(before);
+  Store::close();
+  const std::string old = readFile(db());
+  open();
+  write(after);
+  Store::close();
+  const std::string now = readFile(db());
+  ASSERT_EQ(old.size(), now.size());
+  const size_t page = 1024;
+  Tally t;
+  for (size_t p = 0; p * page < old.size(); ++p) {
+    std::string mixed = old;
+    mixed.replace(p * page, page, now, p * page, page);
+    tryOpen({{"store.db", mixed}}, {before, after}, "page " + std::to_string(p + 1), t);
+    mixed = now;
+    mixed.replace(p * page, page, old, p * page, page);
+    tryOpen({{"store.db", mixed}}, {before, after}, "page " + std::to_string(p + 1) + " old", t);
+  }
+  EXPECT_EQ(t.silent, 0) << "first at " << t.firstSilent;
+  EXPECT_GT(t.setAside, 0);
+}
+
+// A log of this very store from an earlier time, put back: it would roll the values back.
+TEST_F(DamageTest, AnOlderLogOfTheSameStoreIsSetAside) {
+  open();
+  write(sixtyKeys(1));
+  Store::abandon();  // killed: the values sit in the log
+  const std::string oldLog = readFile(dir_ / "store.db-wal");
+  ASSERT_GT(oldLog.size(), 32u);
+  open();
+  write(sixtyKeys(2));
+  Store::close();  // folded: the database file holds it all, and the log is gone
+  const std::string dbBytes = readFile(db());
+  writeFile(dir_ / "store.db-wal", oldLog);
+  Log::get().clear();
+  open();
+  EXPECT_EQ(logged("its log is older than the database"), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Truck1BUSS_IS_UNLOCK")) << "never the older values";
+  EXPECT_NE(Store::playerNotice().find("Saved progress was damaged"), std::string::npos);
+  auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), dbBytes);
+  EXPECT_EQ(readFile(aside[0].string() + "-wal"), oldLog);
+  Store::close();
+}
+
+// A copy of the whole database put back (no log) is the player's choice: used, and told.
+TEST_F(DamageTest, AnOlderCopyOfTheDatabaseIsUsedAndTold) {
+  open();
+  write(sixtyKeys(1));
+  Store::close();
+  const std::string copy = readFile(db());
+  open();
+  write(sixtyKeys(2));
+  Store::close();
+  writeFile(db(), copy);
+  Log::get().clear();
+  open();
+  EXPECT_EQ(logged("put back from a copy"), 1);
+  EXPECT_EQ(logged("not a usable save database"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("Truck1BUSS_IS_UNLOCK"), 1);
+  Store::close();
+  open();
+  EXPECT_EQ(logged("put back from a copy"), 1) << "told once: the mark follows the copy now";
+}
+
+// A log whose database file is gone is kept aside, not applied to a new store.
+TEST_F(DamageTest, ALogWithoutItsDatabaseIsKeptAside) {
+  killedStore(200);
+  const std::string log = readFile(dir_ / "store.db-wal");
+  fs::remove(db());
+  Log::get().clear();
+  open();
+  EXPECT_EQ(logged("the database file is gone"), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("key0"));
+  auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 0u) << "there is no database to keep";
+  bool kept = false;
+  for (auto& e : fs::directory_iterator(dir_)) kept = kept || (e.path().string().ends_with("-wal") && readFile(e.path()) == log);
+  EXPECT_TRUE(kept);
 }
 
 TEST_F(StoreSafetyTest, AStoreWrittenBeforeRowChecksumsOpensWithItsValues) {
