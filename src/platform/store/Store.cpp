@@ -1,8 +1,9 @@
 // Opening and closing the save store: one table of (key, kind, value, sum) rows and their
-// summary (StoreFile.h), mirrored in memory. The database runs in WAL mode with synchronous=NORMAL: a commit appends to the
-// log without syncing and survives a killed process; the checkpointer thread folds the log
-// back (syncing it and the database file) once it holds storage::kFoldFrames frames and at
-// every Save(), so the log stays small. The store belongs to the main thread.
+// summary (StoreFile.h), mirrored in memory. The database runs in WAL mode with
+// synchronous=NORMAL: a commit appends to the log without syncing and survives a killed
+// process; the checkpointer thread folds the log back (syncing it and the database file)
+// once it holds storage::kFoldFrames frames and at every Save(), so the log stays small.
+// The store belongs to the main thread.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
