@@ -5,6 +5,7 @@
 #include "MobileNotifications.h"
 #include "ServiceScene.h"
 #include "platform/store/DiskVfs.h"
+#include "platform/store/SaveSchema.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(MobileNotificationsTest, ASchedulingTheDiskRefusedIsNotMarkedDoneAndIsTri
     start(sceneWith(""), *Device::parseLocalTime("2026-03-10 10:00:00"));
     storage::setDiskLimit(storage::diskUsed() + extraKb * 1024);
     frames();
-    const bool flagged = PlayerPrefs::HasKey("NotificationsScheduled");
+    const bool flagged = Save::NotificationsScheduled.stored();
     int lines = 0;
     for (const LogEntry& e : Log::get().entries())
       lines += e.text.rfind("Notification ", 0) == 0 && e.text.find(" scheduled for: ") != std::string::npos;
@@ -129,7 +130,7 @@ TEST_F(MobileNotificationsTest, ASchedulingTheDiskRefusedIsNotMarkedDoneAndIsTri
     start(sceneWith(""), *Device::parseLocalTime("2026-03-10 10:30:00"));
     frames();
     EXPECT_EQ(kept().size(), 6u);
-    EXPECT_TRUE(PlayerPrefs::HasKey("NotificationsScheduled"));
+    EXPECT_TRUE(Save::NotificationsScheduled.stored());
     EXPECT_EQ(logCount("Notifications have already been scheduled."), flagged ? 1 : 0);
     stop();
   }
