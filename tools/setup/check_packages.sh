@@ -10,7 +10,7 @@ set -uo pipefail
 cd "$(dirname "$0")/../.."
 verbose=0
 [ "${1:-}" = -v ] && verbose=1
-list=tools/setup/packages.txt
+list=${PACKAGES_LIST:-tools/setup/packages.txt}  # PACKAGES_LIST=FILE checks another list (its test)
 
 for tool in dpkg-query apt-cache; do
   command -v "$tool" >/dev/null || { echo "check_packages: $tool is missing (not a Debian system?)" >&2; exit 2; }

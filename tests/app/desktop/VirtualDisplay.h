@@ -2,6 +2,7 @@
 // A virtual X display of the tests' own (Xvfb), and where a scene's widget lies in a
 // 1280x720 window, for the window tests.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,39 +20,45 @@
 
 class VirtualDisplay {
  public:
-  // Starts Xvfb on a display numbered from the process id so that test processes started
-  // side by side (and other people's servers) do not meet; a taken number is tried again.
-  // Empty name() when there is no Xvfb here or it would not start.
+  // Starts Xvfb on a free display that the server picks itself (-displayfd): it takes the
+  // display's lock file atomically and names the display once it accepts connections, so
+  // test processes started side by side (and other people's servers) never share one, however
+  // slowly a loaded machine starts them. Empty name() when there is no Xvfb here or it would
+  // not start.
   VirtualDisplay() {
     namespace fs = std::filesystem;
     if (!fs::exists("/usr/bin/Xvfb")) return;
-    for (int attempt = 0; attempt < 10 && name_.empty(); ++attempt) {
-      int n = 200 + (getpid() * 7 + attempt * 131) % 3000;
-      std::string display = ":" + std::to_string(n);
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (fs::exists(socket)) continue;
-      pid_t pid = fork();
-      if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, 2);
-        execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      bool up = false, alive = true;
-      for (int i = 0; i < 100 && alive && !up; ++i) {  // up to 5 s
-        usleep(50000);
-        alive = waitpid(pid, nullptr, WNOHANG) == 0;
-        up = alive && fs::exists(socket);
-      }
-      usleep(100000);
-      if (up && waitpid(pid, nullptr, WNOHANG) == 0) {
-        pid_ = pid;
-        name_ = display;
-      } else if (alive) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) dup2(devnull, 2);
+      std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+      close(fds[0]);
+      return;
+    }
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    // Up to a minute: under a heavy load the server takes long to come up, and a test that
+    // waits is better than one that skips.
+    while (number.find('\n') == std::string::npos && poll(&p, 1, 60000) == 1 && read(fds[0], &c, 1) == 1) number += c;
+    close(fds[0]);
+    if (!number.empty() && number.back() == '\n' && waitpid(pid, nullptr, WNOHANG) == 0) {
+      number.pop_back();
+      pid_ = pid;
+      name_ = ":" + number;
+    } else {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
     }
   }
   ~VirtualDisplay() {
