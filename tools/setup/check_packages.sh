@@ -2,14 +2,24 @@
 # Would a fresh Debian machine have what the project uses? Every system header included under
 # src/, tests/, bench/, fuzz/ and tools/, and every program the build, the tests and the tools
 # run, must come from a package in tools/setup/packages.txt or from one of their dependencies
-# (or from an Essential or required package, which every Debian system has). npm packages come only from
-# lockfiles. Prints one line per miss, naming the header or program and the package to add;
-# exits 1 when there is any. ./run test runs it before it builds.
-#   tools/setup/check_packages.sh [-v]     -v: also print where each header and program comes from
+# (or from an Essential or required package, which every Debian system has). npm packages
+# come only from lockfiles. Prints one line per miss, naming the header or program and the
+# package to add; exits 1 when there is any. ./run test runs it before it builds.
+#   tools/setup/check_packages.sh [-v] [GROUP ...]
+# GROUPs are the list's groups that ./run has installed: by default native and window, and web
+# too once the browser build exists (build-web/build). A header counts as the browser build's
+# when every file that includes it is under src/app/web/ or includes it inside
+# "#ifdef __EMSCRIPTEN__". -v also prints where each header and program comes from.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 verbose=0
-[ "${1:-}" = -v ] && verbose=1
+[ "${1:-}" = -v ] && { verbose=1; shift; }
+groups=("$@")
+if [ ${#groups[@]} -eq 0 ]; then
+  groups=(native window)
+  [ -d build-web/build ] && groups+=(web)
+fi
+checks() { [[ " ${groups[*]} " == *" $1 "* ]]; }
 list=${PACKAGES_LIST:-tools/setup/packages.txt}  # PACKAGES_LIST=FILE checks another list (its test)
 
 for tool in dpkg-query apt-cache; do
@@ -17,25 +27,22 @@ for tool in dpkg-query apt-cache; do
 done
 [ -f "$list" ] || { echo "check_packages: $list is missing" >&2; exit 2; }
 
-# The programs the build, the tests and the tools run by name (shell built-ins and the
-# Essential packages' programs need no entry). Interpreters of the scripts' #! lines and the
-# programs CMake looks for are added to these below.
-PROGRAMS=(
-  cmake make g++ gcc pkg-config     # the build
-  clang-14 clang++-14               # ./run fuzz (libFuzzer)
-  python3                           # tools/ (models, textures, routes, screenshots)
-  Xvfb xauth xdotool                # window tests and the recorded-session test
-  xdg-open                          # the game opens addresses through it
-  emcc em++ emcmake emar            # the WebAssembly build
-  apt-get dpkg-source               # build-web/deps.sh fetches Debian's source packages
-  node npm chromium                 # the Node runner, the browser tests' client, the browser
+# The programs the build, the tests and the tools run by name, by group (shell built-ins and
+# the Essential packages' programs need no entry). The interpreters of the scripts' #! lines
+# are added to the native ones below.
+declare -A PROGRAMS=(
+  [native]="cmake make g++ gcc pkg-config clang-14 clang++-14 python3"  # the build, ./run fuzz, tools/
+  [window]="Xvfb xauth xdotool xdg-open"  # window tests, the recorded session; the game opens addresses
+  [web]="emcc em++ emcmake emar apt-get dpkg-source node npm chromium"  # ./run web, the browser tests
+  [fresh]="debootstrap"                   # ./run fresh
 )
 
 fail=0
 miss() { echo "fresh machine: $*"; fail=1; }
 
-# The packages named in the list, and everything they depend on.
-mapfile -t listed < <(sed -n 's/^[a-z]*:\(.*\)/\1/p' "$list" | tr -s ' ' '\n' | sed '/^$/d' | sort -u)
+# The packages the checked groups name, and everything they depend on.
+mapfile -t listed < <(for g in "${groups[@]}"; do sed -n "s/^$g:\(.*\)/\1/p" "$list"; done | tr -s ' ' '\n' | sed '/^$/d' | sort -u)
+[ ${#listed[@]} -gt 0 ] || { echo "check_packages: $list names no packages for ${groups[*]}" >&2; exit 2; }
 while IFS= read -r p; do
   miss "$list names '$p', which is no Debian package here"
 done < <(comm -23 <(printf '%s\n' "${listed[@]}") <(apt-cache pkgnames 2>/dev/null | sort -u))
@@ -61,15 +68,31 @@ rows=()
 # Emscripten's system headers for the browser build.
 mapfile -t search_dirs < <(g++ -xc++ -E -v /dev/null 2>&1 | sed -n '/#include <...>/,/End of/p' | sed -n 's/^ //p')
 index=$(find /usr/include /usr/share/emscripten/system/include \( -type f -o -type l \) 2>/dev/null)
-declare -A first_use=()
-while IFS=: read -r file header; do
+declare -A first_use=() native_use=()
+while IFS=: read -r file header where; do
   [ -n "${first_use[$header]:-}" ] || first_use[$header]=$file
-done < <(grep -rIoE --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp' --include='*.cc' \
-           '^[[:space:]]*#[[:space:]]*include[[:space:]]*<[^>]+>' src tests bench fuzz tools 2>/dev/null \
-         | sed -E 's/^([^:]+):.*<([^>]+)>.*/\1:\2/')
+  [ "$where" = native ] && native_use[$header]=1
+done < <(find src tests bench fuzz tools -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' -o -name '*.cc' \) \
+           -not -path '*/node_modules/*' -print0 | xargs -0 awk '
+  FNR == 1 { d = 0 }
+  /^[ \t]*#[ \t]*if/ {
+    d++
+    if ($0 ~ /#[ \t]*ifdef[ \t]+__EMSCRIPTEN__/ || $0 ~ /#[ \t]*if[ \t]+defined[ \t(]*__EMSCRIPTEN__/) s[d] = "web"
+    else if ($0 ~ /#[ \t]*ifndef[ \t]+__EMSCRIPTEN__/ || $0 ~ /#[ \t]*if[ \t]+![ \t]*defined[ \t(]*__EMSCRIPTEN__/) s[d] = "native"
+    else s[d] = ""
+  }
+  /^[ \t]*#[ \t]*(else|elif)/ { if (s[d] == "web") s[d] = "native"; else if (s[d] == "native") s[d] = "web" }
+  /^[ \t]*#[ \t]*endif/ { if (d > 0) d-- }
+  /^[ \t]*#[ \t]*include[ \t]*</ {
+    h = $0; sub(/^[^<]*</, "", h); sub(/>.*/, "", h)
+    w = FILENAME ~ /^src\/app\/web\//
+    for (i = 1; i <= d; i++) if (s[i] == "web") w = 1
+    print FILENAME ":" h ":" (w ? "web" : "native")
+  }')
 for header in "${!first_use[@]}"; do
   # A header of the project's own, included with <> from an include folder of ours.
   [ -e "src/$header" ] || [ -e "src/platform/$header" ] || [ -e "tests/$header" ] && continue
+  if [ -n "${native_use[$header]:-}" ]; then checks native || continue; else checks web || continue; fi
   path=""
   for d in "${search_dirs[@]}"; do
     [ -e "$d/$header" ] && { path=$d/$header; break; }
@@ -83,9 +106,8 @@ done
 # /usr/local or a home folder would be missing on a fresh machine.
 mapfile -t interpreters < <(grep -rIhoE --exclude-dir=node_modules '^#!.*' run .ci tools tests bench fuzz build-web/*.sh build-web/tests 2>/dev/null \
                             | sed -E 's|^#! *(/usr/bin/env +)?||; s| .*||; s|.*/||' | sort -u)
-mapfile -t wanted < <(grep -rhoE 'find_program\([A-Z_]+ NAMES [A-Za-z0-9_.+ -]+' CMakeLists.txt cmake 2>/dev/null \
-                      | sed -E 's/.* NAMES ([^ ]+).*/\1/' | sort -u)
-for prog in $(printf '%s\n' "${PROGRAMS[@]}" "${interpreters[@]}" "${wanted[@]}" | sort -u); do
+PROGRAMS[native]+=" ${interpreters[*]}"
+for prog in $(for g in "${groups[@]}"; do printf '%s\n' ${PROGRAMS[$g]:-}; done | sort -u); do
   rows+=("program|$prog||$(PATH=/usr/sbin:/usr/bin:/sbin:/bin command -v "$prog" 2>/dev/null)")
 done
 
@@ -129,5 +151,5 @@ if grep -rnE --exclude=check_packages.sh '^[^#]*(npm (install|i)( |$)|npx )' run
   miss "the lines above install npm packages outside a lockfile (use npm ci)"
 fi
 
-echo "packages: ${#listed[@]} listed, $headers system headers and $programs programs checked$([ $fail = 0 ] && echo ", all from the list" || echo "; see above")"
+echo "packages (${groups[*]}): ${#listed[@]} listed, $headers system headers and $programs programs checked$([ $fail = 0 ] && echo ", all from the list" || echo "; see above")"
 exit $fail
