@@ -6,7 +6,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/analytics/LocalAnalytics.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Files.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -80,6 +82,11 @@ void configureEngine(const GameOptions& o) {
 }
 
 std::string openPlayServices(const std::string& dataDir) {
+  // The player's folder and files are theirs alone, also those an older version left open
+  // to others; the store says it when the folder cannot be made.
+  if (files::privateDir(dataDir).empty())
+    if (std::string err = LocalCrashReporter::recordCrashesIn(dataDir); !err.empty())
+      Debug::LogWarning("Crashes are not recorded: " + err);
   if (std::string err = Store::open(dataDir); !err.empty()) return err;
   Save::storeOpened();
   ads::SimulatedConsent::get().open(dataDir);

@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "app/Runner.h"
+#include "platform/analytics/LocalAnalytics.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -52,6 +53,7 @@ void takeGameDir(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  LocalCrashReporter::installEarly();  // a crash at any stage is reported
   takeGameDir(argc, argv);
   RunnerOptions opts;
   std::vector<std::string> files;

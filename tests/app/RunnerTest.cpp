@@ -97,7 +97,13 @@ TEST_F(RunnerTest, MalformedLinesStopTheFileBeforeAnythingRuns) {
       {"echo x=\"a b\"", "usage: echo \"TEXT\""},
       {"preset MenuManager.LEVELSELECTION_NO 2", "preset: MenuManager.LEVELSELECTION_NO is class-wide: use set"},
       {"frame 0", "frame: DT must be more than 0 and at most 60 seconds"},
-      {"frame 0.016 -1", "frame: the frame count must be 0 or more"},
+      {"frame 0.016 -1", "frame: needs a frame count from 0 to 5184000 (a day of play at 60 fps), got -1"},
+      // Counts past a day of play once ran for hours.
+      {"step 2147483648", "step: needs a frame count from 0 to 5184000 (a day of play at 60 fps), got 2147483648"},
+      {"frame 0.016 5184001", "frame: needs a frame count from 0 to 5184000 (a day of play at 60 fps), got 5184001"},
+      // 49 digits: as a float, infinity.
+      {"store float Volume 1000000000000000000000000000000000000000000000000",
+       "store float: number 1000000000000000000000000000000000000000000000000 does not fit in a float"},
       {"seed -1", "seed: seed must be from 0 to 2^62"},
       {"consent answer maybe", "consent answer: usage: consent answer accept|decline"},
       {"consent status Given", "consent status: usage: consent status Unknown|NotRequired|Required|Obtained"},
@@ -178,6 +184,15 @@ TEST_F(RunnerTest, ExpectationsHoldAndReportWhatTheyFound) {
     EXPECT_NE(bad.out.find("FAIL " + file() + ":3: " + c.fails + ": expected "), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find(", got " + c.got + "\n"), std::string::npos) << bad.out;
   }
+}
+
+// Integers past 2^24 are compared as integers, not through a float.
+TEST_F(RunnerTest, StoredIntegersAreComparedExactly) {
+  Result ok = runText("store int Coins 16777217\nexpect store Coins 16777217\n");
+  EXPECT_EQ(ok.exitCode, 0) << ok.out;
+  Result bad = runText("store int Coins 16777217\nexpect store Coins 16777216\n");
+  EXPECT_EQ(bad.exitCode, 1) << bad.out;
+  EXPECT_NE(bad.out.find("expect store Coins 16777216: expected 16777216, got 16777217\n"), std::string::npos) << bad.out;
 }
 
 TEST_F(RunnerTest, InputAndSetCommandsReachTheScene) {
@@ -379,6 +394,48 @@ TEST_F(RunnerTest, AStopRequestReachesTheGameChildAndTheTemporaryDirectoryGoes) 
     EXPECT_FALSE(fs::exists("/proc/" + std::to_string(child))) << "the game child outlived its runner";
     EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary data directory was left behind";
   }
+}
+
+bool gone(pid_t pid) {  // ended: no such process, or one ended and not yet reaped
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText, comm, state;
+  return !(stat >> pidText >> comm >> state) || state == "Z";
+}
+
+// A runner killed outright (SIGKILL, no handler runs) takes its game child with it; the
+// directory it could not remove goes at the next runner's start.
+TEST_F(RunnerTest, ARunnerKilledOutrightTakesItsGameChildAlong) {
+  const std::string scn = write("long.scn", "launch\nwait 80000\n");
+  const fs::path tmp = fs::path(dir_) / "tmp";
+  fs::create_directories(tmp);
+  pid_t runner = fork();
+  ASSERT_GE(runner, 0);
+  if (runner == 0) {
+    setenv("TMPDIR", tmp.c_str(), 1);
+    freopen("/dev/null", "w", stdout);
+    execl(TRUCKGAME_BIN, TRUCKGAME_BIN, "--quiet", "--scenes", TRUCK_SOURCE_DIR "/tests/app/fixtures/scenes",
+          scn.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  pid_t child = 0;
+  for (int i = 0; i < 500 && child == 0; ++i) {
+    usleep(10000);
+    std::ifstream kids("/proc/" + std::to_string(runner) + "/task/" + std::to_string(runner) + "/children");
+    if (!(kids >> child)) child = 0;
+    if (child && fs::is_empty(tmp)) child = 0;
+  }
+  ASSERT_GT(child, 0) << "the runner started no game child";
+  ASSERT_EQ(kill(runner, SIGKILL), 0);
+  ASSERT_EQ(waitpid(runner, nullptr, 0), runner);
+  bool ended = false;
+  for (int i = 0; i < 300 && !(ended = gone(child)); ++i) usleep(10000);
+  if (!ended) kill(child, SIGKILL);
+  EXPECT_TRUE(ended) << "the game child outlived its runner";
+  EXPECT_FALSE(fs::is_empty(tmp));
+  Result next = runCommand("TMPDIR=" + tmp.string() + " " + TRUCKGAME_BIN + " --quiet --scenes " TRUCK_SOURCE_DIR
+                           "/tests/app/fixtures/scenes " + write("quick.scn", "launch\n"));
+  EXPECT_EQ(next.exitCode, 0) << next.out;
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the killed runner's directory was left behind";
 }
 
 }  // namespace

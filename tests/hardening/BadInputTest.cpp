@@ -174,6 +174,13 @@ TEST_F(BadInputTest, SceneFilesPastTheirBounds) {
     }
     writeFile(dir / "p0.json", R"({"name": "leaf"})");
   };
+  // A scene whose one object has `times` children, each an instance of the prefab.
+  auto usedTimes = [](const fs::path& prefab, int times) {
+    std::string kids;
+    for (int i = 0; i < times; ++i)
+      kids += std::string(i ? "," : "") + R"({"prefab": ")" + prefab.string() + R"(", "name": "c)" + std::to_string(i) + "\"}";
+    return R"({"objects": [{"name": "Root", "children": [)" + kids + "]}]}";
+  };
   std::string deep = "00.json: ";
   for (int i = 0; i < 64; ++i) deep += "/0";
   deep += ": nested deeper than 64 levels";
@@ -195,7 +202,29 @@ TEST_F(BadInputTest, SceneFilesPastTheirBounds) {
       {"clip-length-1e5", scene(R"({"assets": {"clips": [{"name": "c", "length": 100000, "synth": 1}]}, "objects": []})"),
        1, "/assets/clips/0/length: expected a length in seconds from 0 to 600", nullptr},
       {"include-dev-zero", scene(R"({"include": ["/dev/zero"], "objects": []})"), 1,
-       "/include/0: scene part '/dev/zero' is larger than 16 MB", nullptr},
+       "/include/0: scene part '/dev/zero' is not a regular file", nullptr},
+      // A FIFO once hung the loader with no output; it is refused without waiting on it.
+      {"include-fifo", [&](const fs::path& dir) {
+         return scene(R"({"include": [")" + (dir / "fifo.json").string() + R"("], "objects": []})",
+                      [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "fifo.json").c_str(), 0600), 0); })(dir);
+       }, 1, "fifo.json' is not a regular file", nullptr},
+      {"prefab-fifo", [&](const fs::path& dir) {
+         return scene(R"({"objects": [{"prefab": ")" + (dir / "fifo.json").string() + R"(", "name": "top"}]})",
+                      [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "fifo.json").c_str(), 0600), 0); })(dir);
+       }, 1, "fifo.json' is not a regular file", nullptr},
+      // A 300 KB prefab used 1,000 times once took gigabytes: the uses count against one budget.
+      {"big-prefab-used-1000-times", [&](const fs::path& dir) {
+         return scene(usedTimes(dir / "big.json", 1000), [](const fs::path& d) {
+           writeFile(d / "big.json", R"({"name": "big", "comment": ")" + std::string(300 << 10, 'x') + "\"}");
+         })(dir);
+       }, 1, "/prefab: the scene with its parts and prefabs reads more than 16 MB", nullptr},
+      {"many-valued-prefab-used-100-times", [&](const fs::path& dir) {
+         return scene(usedTimes(dir / "many.json", 100), [](const fs::path& d) {
+           std::string values = "0";
+           for (int i = 1; i < 30000; ++i) values += ",0";
+           writeFile(d / "many.json", R"({"name": "many", "comment": [)" + values + "]}");
+         })(dir);
+       }, 1, "/prefab: the scene with its parts and prefabs holds more than 2000000 values", nullptr},
       {"prefab-fan-out", [&](const fs::path& dir) {
          return scene(R"({"objects": [{"prefab": ")" + (dir / "p5.json").string() + R"(", "name": "top"}]})", fanOut)(dir);
        }, 1,

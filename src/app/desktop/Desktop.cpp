@@ -148,6 +148,9 @@ Options parse(int argc, char** argv) {
     if (!std::filesystem::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0)
       fail("--record: cannot write in '" + dir.string() + "' (no such folder, or not writable)");
     if (std::filesystem::is_directory(o.recordFile, ec)) fail("--record: '" + o.recordFile + "' is a folder");
+    // Written by renaming a new file over it: a device or a FIFO there must not be replaced.
+    if (std::filesystem::exists(o.recordFile, ec) && !std::filesystem::is_regular_file(o.recordFile, ec))
+      fail("--record: '" + o.recordFile + "' is not a regular file");
   }
   if (o.mode == Options::Mode::Bench) o.scene = 2;
   return o;
@@ -189,15 +192,48 @@ bool pump(GameWindow& w, bool feedInput) {
   return open;
 }
 
-// SIGINT and SIGTERM close the window as its close button does (the recording is written).
+// SIGINT, SIGTERM and SIGHUP (the terminal it ran in went away) close the window as its
+// close button does (the recording is written).
 volatile sig_atomic_t gStopSignal = 0;
-void stopOnSignal(int) { gStopSignal = 1; }
+extern "C" void stopOnSignal(int) { gStopSignal = 1; }
+
+void closeOnStopSignals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction sa {};
+    sa.sa_handler = stopOnSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
+
+// A start-up error in the window stays on screen until the player closes it (or a stop
+// signal comes); a screenshot takes its picture.
+int showStartupError(GameWindow& w, const Options& o, const std::string& err) {
+  std::fprintf(stderr, "truckgame: %s\n", err.c_str());
+  if (o.mode == Options::Mode::Screenshot) {
+    w.showError(err);
+    if (std::string shot = w.screenshot(o.screenshot); shot.empty())
+      std::printf("wrote %s (the start-up error)\n", o.screenshot.c_str());
+    return 1;
+  }
+  if (o.mode != Options::Mode::Play) return 1;
+  closeOnStopSignals();
+  for (bool open = true; open && !gStopSignal;) {
+    w.showError(err);
+    w.present();
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 200)) continue;
+    do open = e.type != SDL_QUIT && !(e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) &&
+              !(e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+    while (open && SDL_PollEvent(&e));
+  }
+  return 1;
+}
 
 // The player's session, recorded throughout (F9 saves it so far; --record writes it at the end).
 int play(GameWindow& w, SessionRecorder& rec, const Options& o) {
   Engine& e = Engine::get();
-  signal(SIGINT, stopOnSignal);
-  signal(SIGTERM, stopOnSignal);
+  closeOnStopSignals();
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!e.quitRequested() && !gStopSignal) {
@@ -371,6 +407,9 @@ int desktopMain(int argc, char** argv) {
   GameWindow w;
   if (std::string err = w.open(o.width, o.height, sound, o.mode == Options::Mode::Screenshot); !err.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", err.c_str());
+    // No window to draw it in: a message box says it, where a display is there to show one.
+    if (o.mode == Options::Mode::Play)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Truck delivery cannot start", err.c_str(), nullptr);
     return 1;
   }
   gWindow = &w;
@@ -381,10 +420,9 @@ int desktopMain(int argc, char** argv) {
     std::unique_ptr<SessionRecorder> recorder;
     if (o.mode == Options::Mode::Play) recorder = std::make_unique<SessionRecorder>(dataDirOf(o));
     if (std::string err = startGame(o, recorder.get()); !err.empty()) {
-      std::fprintf(stderr, "truckgame: %s\n", err.c_str());
       Store::close();
       gWindow = nullptr;
-      return 1;
+      return showStartupError(w, o, err);
     }
     addRenderHook(w, sound);
     if (o.mode == Options::Mode::Play) w.applySavedSettings();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/desktop/AdsOverlay.h"
+#include "app/desktop/ErrorScreen.h"
 #include "app/desktop/SaveNotice.h"
 #include "app/desktop/DesktopSettings.h"
 #include "app/desktop/ImGuiPointer.h"
@@ -30,6 +31,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
@@ -355,6 +357,30 @@ void GameWindow::render() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GameWindow::showError(const std::string& reason) {
+  Impl& m = *impl_;
+  int w, h;
+  m.size(w, h);
+  if (w <= 0 || h <= 0) return;
+  if (m.keepFrames) m.ensureFrame(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.keepFrames ? m.fbo : 0);
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  m.fonts.update(UiCanvas::forWindow(w, h).scale);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  drawErrorScreen(*ImGui::GetBackgroundDrawList(), m.fonts, w, h, reason);
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (!m.keepFrames) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GameWindow::tilt(float right) {
   impl_->tiltSensor = true;
   impl_->input.tilt(right);
@@ -551,6 +577,8 @@ std::string GameWindow::screenshot(const std::string& file) const {
   }
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
   stbi_flip_vertically_on_write(1);  // OpenGL reads rows from the bottom up
-  int ok = stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
-  return ok ? "" : "cannot write '" + file + "'";
+  std::string png;
+  auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<char*>(data), size); };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4)) return "cannot encode the picture";
+  return files::writeWhole(file, png);
 }

@@ -16,6 +16,8 @@ class GameWindow {
   // Draws the frame (3D, widgets, controls, ads) into the off-screen frame and shows it.
   void render();
   void present();
+  // Draws the screen that says why the game cannot start (instead of a frame of the game).
+  void showError(const std::string& reason);
   // Handles one window event (input, focus, minimise); false on a request to close.
   bool handle(const SDL_Event& e);
   // Applies the player's saved display settings (place and size, full screen, vertical

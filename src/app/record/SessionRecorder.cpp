@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "app/record/Naming.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/serialize/Registry.h"
@@ -268,29 +268,15 @@ std::string SessionRecorder::text() const {
   return t + endExpectations();
 }
 
-std::string SessionRecorder::write(const std::string& file) const {
-  std::string content = text();
-  fs::path tmp = file + ".new";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.flush();
-    if (!out) return "cannot write '" + tmp.string() + "'";
-  }
-  std::error_code ec;
-  fs::rename(tmp, file, ec);
-  if (ec) return "cannot replace '" + file + "': " + ec.message();
-  return "";
-}
+std::string SessionRecorder::write(const std::string& file) const { return files::writeWhole(file, text()); }
 
 std::string SessionRecorder::saveSnapshot() {
   fs::path dir = fs::path(dataDir_) / "recordings";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    say("Recording not saved: cannot create " + dir.string() + " (" + ec.message() + ")");
+  if (std::string err = files::privateDir(dir.string()); !err.empty()) {
+    say("Recording not saved: " + err);
     return "";
   }
+  std::error_code ec;
   // The local date and time: 2026-01-01 10:00:00 -> session-2026-01-01-100000.scn
   std::string when = Device::formatLocalTime(Device::get().localNow());
   when.erase(std::remove(when.begin() + 11, when.end(), ':'), when.end());

@@ -1,4 +1,6 @@
 // Built-in set-up, running and input commands.
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -128,7 +130,11 @@ void addActions(std::vector<Command>& t) {
                  Save::written(a[0].text);
                  return std::string();
                }, {}});
-  t.push_back({"store float", any, {"K N"}, "store float KEY F", {}, [](A a, Session& s) {
+  t.push_back({"store float", any, {"K N"}, "store float KEY F", [](A a) {
+                 // A value past the float range would be stored as infinity.
+                 bool fits = std::isfinite(number(a[1])) && std::fabs(number(a[1])) <= FLT_MAX;
+                 return fits ? "" : "number " + a[1].text + " does not fit in a float";
+               }, [](A a, Session& s) {
                  if (auto e = s.ensureStore(); !e.empty()) return e;
                  PlayerPrefs::SetFloat(a[0].text, static_cast<float>(number(a[1])));
                  Save::written(a[0].text);
@@ -142,11 +148,11 @@ void addActions(std::vector<Command>& t) {
                  return s.launch(a.empty() ? 0 : static_cast<int>(integer(a[1])));
                }, {}});
   t.push_back({"step", live, {"I?"}, "step [N]", [](A a) {
-                 return a.empty() || integer(a[0]) >= 0 ? "" : "step needs a frame count of 0 or more";
+                 return a.empty() ? "" : frameCountProblem(a[0]);
                }, [](A a, Session& s) { s.frames(a.empty() ? 1 : integer(a[0])); return std::string(); }, {}});
   t.push_back({"frame", live, {"N I?"}, "frame DT [N]", [](A a) {
                  if (!(number(a[0]) > 0 && number(a[0]) <= 60)) return std::string("DT must be more than 0 and at most 60 seconds");
-                 return std::string(a.size() < 2 || integer(a[1]) >= 0 ? "" : "the frame count must be 0 or more");
+                 return a.size() < 2 ? "" : frameCountProblem(a[1]);
                }, [](A a, Session& s) {
                  for (int64_t i = 0, n = a.size() < 2 ? 1 : integer(a[1]); i < n && !s.appEnded(); ++i) s.frame(number(a[0]));
                  return std::string();

@@ -132,6 +132,13 @@ std::string checkArgs(const Command& c, const Args& args) {
   return "";
 }
 
+std::string frameCountProblem(const ScenarioToken& count) {
+  int64_t n = integer(count);
+  if (n >= 0 && n <= Session::kMaxFrames) return "";
+  return "needs a frame count from 0 to " + std::to_string(Session::kMaxFrames) + " (a day of play at 60 fps), got " +
+         count.text;
+}
+
 std::string waitProblem(double seconds) {
   if (seconds >= 0 && seconds <= Session::kMaxWaitSeconds) return "";
   return "needs seconds from 0 to " + fmt(Session::kMaxWaitSeconds) + " (a day of play), got " + fmt(seconds);

@@ -36,6 +36,8 @@ const Command* findCommand(const Args& words, size_t& used);
 std::string checkArgs(const Command& c, const Args& args);
 // "" when a wait of `seconds` is allowed (0 to Session::kMaxWaitSeconds), else what is wrong.
 std::string waitProblem(double seconds);
+// "" when a step or frame line's count is from 0 to Session::kMaxFrames, else why not.
+std::string frameCountProblem(const ScenarioToken& count);
 
 void addActions(std::vector<Command>& table);
 void addExpectations(std::vector<Command>& table);

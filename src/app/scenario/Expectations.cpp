@@ -98,11 +98,13 @@ bool storeHolds(A a, Session& s, std::string& exp, std::string& got) {
     return absent;
   }
   bool isInt = PlayerPrefs::GetInt(key, INT_MIN) != INT_MIN || PlayerPrefs::GetInt(key, INT_MAX) != INT_MAX;
-  double actual = isInt ? PlayerPrefs::GetInt(key) : PlayerPrefs::GetFloat(key);
-  got = isInt ? std::to_string(PlayerPrefs::GetInt(key)) : fmt(actual);
+  // An integer is compared as one: through a float, 16777217 and 16777216 would be equal.
+  int64_t stored = isInt ? PlayerPrefs::GetInt(key) : 0;
+  double actual = isInt ? static_cast<double>(stored) : static_cast<double>(PlayerPrefs::GetFloat(key));
+  got = isInt ? std::to_string(stored) : fmt(actual);
   if (absent) return false;
   int64_t i;
-  if (isInt && parseInt(a[1].text, i)) return actual == static_cast<double>(i);
+  if (isInt && parseInt(a[1].text, i)) return stored == i;
   return std::fabs(actual - number(a[1])) <= kTol;
 }
 

@@ -53,6 +53,7 @@ class Session : public ScenarioWorld {
   // the file is parsed).
   int64_t framesFor(double seconds) const;
   static constexpr double kMaxWaitSeconds = 86400;  // one day of play
+  static constexpr int64_t kMaxFrames = 86400 * 60;  // frames one step or frame line may run
   void quit();
   void kill();
   bool appEnded() const { return ended_; }

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 
 namespace ads {
 
@@ -40,9 +40,12 @@ void SimulatedConsent::open(const std::string& dir) {
   if (dir_.empty()) return;
   std::filesystem::path file = std::filesystem::path(dir_) / fileName();
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
-  std::ifstream in(file);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+  std::string content;
+  if (std::string why = files::readRegular(file.string(), 4096, content); !why.empty()) {
+    Debug::LogError("Consent file " + file.string() + ": " + why + "; read as no consent given");
+    return;
+  }
   std::istringstream words(content);
   std::string key, name, extra;
   words >> key >> name;
@@ -59,23 +62,10 @@ void SimulatedConsent::setStatus(ConsentStatus s) {
   status_ = s;
   if (dir_.empty()) return;
   // Written whole to a new file and renamed over the old one: never half a file.
-  std::filesystem::path file = std::filesystem::path(dir_) / fileName();
-  std::filesystem::path tmp = file;
-  tmp += ".new";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << "status " << consentStatusName(s) << "\n";
-    out.flush();
-    if (!out) {
-      Debug::LogError("Consent file " + tmp.string() + ": cannot be written; the consent answer is kept for this run only");
-      return;
-    }
-  }
-  std::error_code ec;
   // The player's own answer: readable by them only, like every file in the data directory.
-  std::filesystem::permissions(tmp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) Debug::LogError("Consent file " + file.string() + ": cannot be replaced (" + ec.message() + ")");
+  std::string file = (std::filesystem::path(dir_) / fileName()).string();
+  if (std::string err = files::writeWhole(file, "status " + std::string(consentStatusName(s)) + "\n"); !err.empty())
+    Debug::LogError("Consent file " + file + ": " + err + "; the consent answer is kept for this run only");
 }
 
 void SimulatedConsent::answer(FormCallback done, std::optional<std::string> error) {

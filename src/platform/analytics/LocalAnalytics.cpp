@@ -13,6 +13,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace {
@@ -76,9 +77,9 @@ std::string LocalAnalytics::open(const std::string& dir) {
   dir_ = dir;
   std::string path = (std::filesystem::path(dir) / "analytics.jsonl").string();
   // The player's own records: readable by them only.
-  fd_ = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   std::string err;
-  if (fd_ < 0) err = "cannot open " + path + " for appending: " + std::strerror(errno);
+  fd_ = files::openRegular(path, O_RDWR | O_APPEND | O_CREAT, err);
+  if (fd_ < 0) err = path + " " + err;
   if (off_t cut = fd_ >= 0 ? cutTornLine(fd_) : 0)
     Debug::LogWarning("Analytics: " + path + " ended in a line cut short (" + std::to_string(cut) +
                       " bytes, from a write the disk or a kill interrupted); it was removed");

@@ -20,6 +20,10 @@ class LocalCrashReporter : public CrashReporter {
   std::string open(const std::string& dir);
   void close();
   bool isOpen() const;
+  // Crashes recorded from the start of the process (on stderr), and in dir's crash.log once
+  // the game knows its data directory, before the service is started. "" or the problem.
+  static void installEarly();
+  static std::string recordCrashesIn(const std::string& dir);
   void setReportUncaughtExceptionsAsFatal(bool on) override;
   bool reportsUncaughtExceptionsAsFatal() const override;
   void log(const std::string& line) override;

@@ -18,9 +18,27 @@
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
+#include "platform/core/ProcessState.h"
 
 namespace {
 std::atomic<int> crashFd{-1};
+// crash.log of the data directory from the moment the game knows it (before the analytics
+// service starts): where a crash is recorded while crashFd is not open. Before even that,
+// a crash is recorded on stderr.
+std::atomic<int> earlyFd{-1};
+
+// A restart of the game within the process (the scenario runner) starts without one.
+const bool earlyReset = (ProcessState::add([] {
+                           if (int fd = earlyFd.exchange(-1); fd >= 0) ::close(fd);
+                         }),
+                         true);
+
+int recordFd() {
+  int fd = crashFd.load();
+  if (fd < 0) fd = earlyFd.load();
+  return fd >= 0 ? fd : STDERR_FILENO;
+}
 std::atomic<bool> fatalFlag{false};
 volatile std::sig_atomic_t recordWritten = 0;  // the terminate handler wrote; abort() then adds nothing
 std::terminate_handler previousTerminate = nullptr;
@@ -76,8 +94,8 @@ size_t putTextUpTo(char* buf, size_t pos, const char* s, size_t n) {
 }
 
 extern "C" void onFatalSignal(int sig) {
-  int fd = crashFd.load();
-  if (fd >= 0 && !recordWritten) {
+  int fd = recordFd();
+  if (!recordWritten) {
     void* frames[kBacktraceFrames];
     int depth = backtrace(frames, kBacktraceFrames);
     const Engine& engine = Engine::get();
@@ -128,12 +146,9 @@ void onTerminate() {
       what = "uncaught exception of a type that is not std::exception";
     }
   }
-  int fd = crashFd.load();
-  if (fd >= 0) {
-    std::string line = stamped((fatalFlag ? "FATAL " : "ERROR ") + what);
-    writeAll(fd, line.data(), line.size());
-    recordWritten = 1;
-  }
+  std::string line = stamped((fatalFlag ? "FATAL " : "ERROR ") + what);
+  writeAll(recordFd(), line.data(), line.size());
+  recordWritten = 1;
   if (previousTerminate) previousTerminate();
   std::abort();
 }
@@ -161,14 +176,26 @@ void installHandlers() {
 }
 }  // namespace
 
+void LocalCrashReporter::installEarly() { installHandlers(); }
+
+std::string LocalCrashReporter::recordCrashesIn(const std::string& dir) {
+  std::string path = (std::filesystem::path(dir) / "crash.log").string(), why;
+  int fd = files::openRegular(path, O_WRONLY | O_APPEND | O_CREAT, why);
+  if (fd < 0) return path + " " + why;
+  if (int old = earlyFd.exchange(fd); old >= 0) ::close(old);
+  installHandlers();
+  return "";
+}
+
 LocalCrashReporter::LocalCrashReporter() = default;
 LocalCrashReporter::~LocalCrashReporter() { close(); }
 
 std::string LocalCrashReporter::open(const std::string& dir) {
   close();
   std::string path = (std::filesystem::path(dir) / "crash.log").string();
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return "cannot open " + path + " for appending: " + std::strerror(errno);
+  std::string why;
+  int fd = files::openRegular(path, O_WRONLY | O_APPEND | O_CREAT, why);
+  if (fd < 0) return path + " " + why;
   crashFd.store(fd);
   installHandlers();
   return "";

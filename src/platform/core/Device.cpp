@@ -5,6 +5,9 @@
 #else
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
 extern char** environ;
 #endif
 
@@ -32,8 +35,13 @@ void systemOpen(const std::string& address) {
     Debug::LogWarning("Could not start xdg-open to open an address");
     return;
   }
-  int status;
-  waitpid(pid, &status, WNOHANG);
+  // The opener may run for a while (or hand over to a browser and end at once): a thread
+  // of its own waits for it, so it never stays behind as a zombie.
+  std::thread([pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 #endif
 

@@ -1,7 +1,9 @@
 #include "platform/serialize/JsonFile.h"
 
+#include "platform/core/Files.h"
+
 #include <cstdint>
-#include <fstream>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -90,6 +92,8 @@ class Bounds {
     return true;
   }
 
+  size_t values() const { return values_; }
+
  private:
   struct Level {
     bool object;
@@ -118,10 +122,12 @@ class Bounds {
 
 }  // namespace
 
-std::string parse(const std::string& text, const std::string& fileName, json& out) {
+std::string parse(const std::string& text, const std::string& fileName, json& out, size_t* values) {
   if (text.size() > kMaxFileBytes) return fileName + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
   try {
-    out = json::parse(text, Bounds{});
+    Bounds bounds;
+    out = json::parse(text, std::ref(bounds));
+    if (values) *values = bounds.values();
     return "";
   } catch (const Refused& r) {
     return fileName + ": " + r.path + ": " + r.what;
@@ -137,20 +143,7 @@ std::string parse(const std::string& text, const std::string& fileName, json& ou
   }
 }
 
-std::string read(const std::string& path, std::string& text) {
-  text.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot be read";
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
-    text.append(chunk, static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {  // a device or a runaway file: never read it whole
-      text.clear();
-      return "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-    }
-  }
-  return "";
-}
+std::string read(const std::string& path, std::string& text) { return files::readRegular(path, kMaxFileBytes, text); }
 
 std::string resolve(const std::string& file) {
   if (!file.empty() && file[0] == '/') return file;

@@ -23,6 +23,19 @@ class Loader : public LoadContext {
  public:
   Loader(std::string fileName, Scene& scene) : file_(fileName), mainFile_(std::move(fileName)), scene_(scene) {}
 
+  // Counts a file read for this scene (the main file, a part, each use of a prefab)
+  // against the scene's one budget; `at` is where it was asked for.
+  void charge(size_t bytes, size_t values, const std::string& at) {
+    bytes_ += bytes;
+    values_ += values;
+    if (bytes_ > json_file::kMaxSceneBytes)
+      fail(at, "the scene with its parts and prefabs reads more than " +
+                   std::to_string(json_file::kMaxSceneBytes >> 20) + " MB");
+    if (values_ > json_file::kMaxSceneValues)
+      fail(at, "the scene with its parts and prefabs holds more than " + std::to_string(json_file::kMaxSceneValues) +
+                   " values");
+  }
+
   void fail(const std::string& jsonPath, const std::string& what) {
     throw LoadError{file_ + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + what};
   }
@@ -54,7 +67,9 @@ class Loader : public LoadContext {
       if (std::string why = json_file::read(json_file::resolve(part), text); !why.empty())
         fail("/include/" + std::to_string(i), "scene part '" + part + "' " + why);
       json partRoot;
-      if (std::string err = json_file::parse(text, part, partRoot); !err.empty()) throw LoadError{err};
+      size_t values = 0;
+      if (std::string err = json_file::parse(text, part, partRoot, &values); !err.empty()) throw LoadError{err};
+      charge(text.size(), values, "/include/" + std::to_string(i));
       file_ = part;
       loadPart(partRoot, false);
       file_ = mainFile;
@@ -162,7 +177,9 @@ class Loader : public LoadContext {
     if (std::string why = json_file::read(json_file::resolve(fromFile), text); !why.empty())
       fail(at + "/prefab", "prefab file '" + fromFile + "' " + why);
     json base;
-    if (std::string err = json_file::parse(text, fromFile, base); !err.empty()) fail(at + "/prefab", err);
+    size_t values = 0;
+    if (std::string err = json_file::parse(text, fromFile, base, &values); !err.empty()) fail(at + "/prefab", err);
+    charge(text.size(), values, at + "/prefab");
     if (!base.is_object()) fail(at + "/prefab", "prefab '" + fromFile + "' must hold one object");
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (it.key() == "prefab") continue;
@@ -300,6 +317,7 @@ class Loader : public LoadContext {
   std::string prefabRoot_;
   int prefabDepth_ = 0;
   size_t objects_ = 0;
+  size_t bytes_ = 0, values_ = 0;  // read for this scene so far
 };
 
 }  // namespace
@@ -309,12 +327,14 @@ const std::string& SceneLoader::baseDir() { return json_file::baseDir(); }
 
 std::string SceneLoader::loadText(const std::string& text, const std::string& fileName, Scene& into) {
   json root;
-  if (std::string err = json_file::parse(text, fileName, root); !err.empty()) return err;
+  size_t values = 0;
+  if (std::string err = json_file::parse(text, fileName, root, &values); !err.empty()) return err;
   Scene scratch;
   scratch.buildIndex = into.buildIndex;
   scratch.name = into.name;
   try {
     Loader loader(fileName, scratch);
+    loader.charge(text.size(), values, "");
     loader.load(root);
   } catch (const LoadError& e) {
     return e.message;
