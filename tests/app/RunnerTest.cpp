@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RunCommand.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -352,8 +353,15 @@ TEST_F(RunnerTest, OutputShowsTheLogAndTheSummaryLast) {
   Result missing = run({dir_ + "/none.scn"});
   EXPECT_NE(missing.out.find("ERROR " + dir_ + "/none.scn: cannot read the file\n"), std::string::npos);
   Result folder = run({dir_});
-  EXPECT_NE(folder.out.find("ERROR " + dir_ + ": cannot read the file\n"), std::string::npos) << folder.out;
+  EXPECT_NE(folder.out.find("ERROR " + dir_ + ": cannot read the file (not a regular file)\n"), std::string::npos)
+      << folder.out;
   EXPECT_EQ(folder.exitCode, 1);
+  // A FIFO once held the runner until something wrote to it.
+  std::string fifo = dir_ + "/fifo.scn";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Result waiting = run({fifo});
+  EXPECT_NE(waiting.out.find("ERROR " + fifo + ": cannot read the file (not a regular file)\n"), std::string::npos)
+      << waiting.out;
 }
 
 }  // namespace

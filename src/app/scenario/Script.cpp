@@ -1,15 +1,16 @@
 #include "app/scenario/Script.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/scenario/Commands.h"
 #include "app/scenario/Session.h"
+#include "platform/core/Files.h"
 
 namespace scn {
 namespace {
+
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
@@ -108,18 +109,16 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, int& errLine
 }
 
 bool runFile(const std::string& path, const std::string& dataDir, const RunnerOptions& opts) {
-  std::error_code ec;
-  std::ifstream f(path, std::ios::binary);
-  if (!f || !std::filesystem::is_regular_file(path, ec)) {
-    out("ERROR " + path + ": cannot read the file");
+  std::string text;
+  if (std::string why = files::readRegular(path, kMaxScriptBytes, text); !why.empty()) {
+    // "is not a regular file" (a folder, a FIFO: never waited on), "is larger than ...".
+    out("ERROR " + path + ": cannot read the file" + (why.rfind("is ", 0) == 0 ? " (" + why.substr(3) + ")" : ""));
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
   std::vector<Step> steps;
   int errLine = 0;
   std::string err;
-  if (!parseScript(ss.str(), steps, errLine, err)) {
+  if (!parseScript(text, steps, errLine, err)) {
     out("ERROR " + path + ":" + std::to_string(errLine) + ": " + err);
     return false;
   }
