@@ -162,6 +162,7 @@ void installHandlers() {
   previousTerminate = std::set_terminate(onTerminate);
   void* prime[1];
   backtrace(prime, 1);  // loads the unwinder now: inside the handler nothing may be loaded
+  (void)Engine::get();  // and nothing made: the handler names the engine's scene and frame
   stack_t ss{};
   ss.ss_sp = signalStack;
   ss.ss_size = sizeof signalStack;
