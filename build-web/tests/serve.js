@@ -1,6 +1,8 @@
 // Serves the site (build-web/site) on 127.0.0.1 only: static files, each path resolved
 // inside the site's directory (nothing outside it is ever read), the WebAssembly type for
-// .wasm, and the precompressed .gz twin of a file when the browser accepts gzip.
+// .wasm, and the precompressed .gz twin of a file when the browser accepts gzip. Every
+// answer carries a validator (ETag), so a browser that holds a file asks whether it changed
+// and gets it again only when it did. server.sent counts the body bytes sent, by path.
 //   node serve.js SITE-DIR [PORT]      PORT 0 picks a free one; the address is printed
 'use strict';
 const http = require('http');
@@ -43,17 +45,29 @@ function start(siteDir, port, onListening) {
       return;
     }
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                      'Cache-Control': 'no-cache' };
+                      'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
     let body = file;
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
       body = file + '.gz';
       headers['Content-Encoding'] = 'gzip';
     }
-    headers['Content-Length'] = fs.statSync(body).size;
+    const bodyStat = fs.statSync(body);
+    headers.ETag = `"${bodyStat.size.toString(16)}-${Math.floor(bodyStat.mtimeMs).toString(16)}"`;
+    if ((req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(headers.ETag)) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    headers['Content-Length'] = bodyStat.size;
     res.writeHead(200, headers);
-    if (req.method === 'HEAD') res.end();
-    else fs.createReadStream(body).pipe(res);
+    if (req.method === 'HEAD') {
+      res.end();
+      return;
+    }
+    const at = req.url.split('?')[0];
+    server.sent[at] = (server.sent[at] || 0) + bodyStat.size;
+    fs.createReadStream(body).pipe(res);
   });
+  server.sent = {};
   server.listen(port, '127.0.0.1', () => onListening(server, `http://127.0.0.1:${server.address().port}/`));
   return server;
 }

@@ -87,6 +87,14 @@
     else start();
   }
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The worker keeps the site for offline starts. Each start asks the server for a new
+  // version; one that takes over while this page is still loading (its files would come
+  // from two versions) loads the page again, whole; a running game keeps its own version.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    const hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (hadWorker && !page.ready) location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').then((reg) => reg.update()).catch(() => {});
+  }
 })();

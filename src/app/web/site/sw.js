@@ -1,6 +1,9 @@
 // Keeps the game on the device so that it starts without a network: every file of the site
 // is stored at install under this version; requests are answered from the store first.
 // A new site (another version) replaces the old store once it is installed.
+// The install asks for the files the way the page did, so the browser answers from what the
+// page already fetched once the server says a file is unchanged (a first visit downloads
+// each file once).
 'use strict';
 const VERSION = 'truckgame-@VERSION@';
 const FILES = @FILES@;
