@@ -64,6 +64,8 @@ test('the game plays in the browser, from the start-up scene to the modes, and a
   await waitFor('the main menu', async () => (await noAd()) && game.widget(page, '/Canvas/MainMenu/PlayButton'), 30);
   await new Promise((r) => setTimeout(r, 500));  // the panel's opening transition
   await shot(page, '2-menu');
+  // A page cannot close itself: the menu offers no Exit.
+  assert.strictEqual(await game.widget(page, '/Canvas/MainMenu/ExitButton'), null, 'the menu shows Exit in a browser');
   await press(page, '/Canvas/MainMenu/PlayButton');
   await waitFor('the mode choice', async () => (await noAd()) && game.widget(page, '/Canvas/ModeSelection/Mode1Button'), 30);
   await shot(page, '3-modes');

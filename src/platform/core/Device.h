@@ -18,6 +18,8 @@ class Device {
   int64_t launchLocalTime = 1767261600;  // 2026-01-01 10:00:00
   // Desktop runs hand addresses to the platform opener; headless runs only record them.
   bool useSystemOpener = false;
+  // False where quitting cannot close the app (a browser page): controls that quit are hidden.
+  bool appCanClose = true;
 
   // Local time now: the launch time plus real time since start.
   int64_t localNow() const;
