@@ -21,7 +21,7 @@ target_compile_options(web_frontend PRIVATE ${TRUCK_WARNINGS})
 target_include_directories(web_frontend PUBLIC src)
 target_include_directories(web_frontend SYSTEM PRIVATE ${TRUCK_WEB_DEPS}/include ${TRUCK_WEB_DEPS}/include/SDL2 ${TRUCK_WEB_DEPS}/include/imgui
                            ${TRUCK_WEB_DEPS}/include/imgui/backends ${TRUCK_WEB_DEPS}/include/stb)
-add_executable(truckgame_page src/app/web/WebMain.cpp src/app/web/Compat.cpp)
+add_executable(truckgame_page src/app/web/WebMain.cpp src/app/web/WebBench.cpp src/app/web/Compat.cpp)
 target_compile_options(truckgame_page PRIVATE ${TRUCK_WARNINGS})
 target_include_directories(truckgame_page SYSTEM PRIVATE ${TRUCK_WEB_DEPS}/include/SDL2)
 target_link_libraries(truckgame_page PRIVATE web_frontend runner ${TRUCK_LIBS} ${TRUCK_WEB_DEPS}/lib/libimgui.a

@@ -9,14 +9,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "MenuManager.h"
 #include "app/GameApp.h"
 #include "app/desktop/UiCanvas.h"
 #include "app/desktop/Window.h"
+#include "app/web/WebBench.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -41,12 +47,17 @@ EM_JS(char*, savesProblem, (), {
   stringToUTF8(p, out, n);
   return out;
 });
+// The game has ended (a quit): the page says so and offers to start it again.
+EM_JS(void, pageEnded, (), {
+  if (Module.truckEnded) Module.truckEnded();
+});
 EM_JS(void, pageReady, (int ok, const char* message), {
   if (Module.truckReady) Module.truckReady(ok !== 0, UTF8ToString(message));
 });
 
 struct Page {
   GameWindow window;
+  std::unique_ptr<WebBench> bench;
   double lastFrame = 0, lastSync = 0;
   long long dataStamp = 0;
   bool storageFull = false;
@@ -99,24 +110,42 @@ void frame() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) p.window.handle(ev);
   p.window.applyInput();
+  bool benching = p.bench && p.bench->running();
+  if (benching) p.bench->drive();
   if (p.window.minimised()) {  // hidden: the browser runs few frames, the real clock runs on
     e.advanceRealTimeWithoutFrames(dt);
   } else {
     e.runFrame(std::clamp(dt, 1e-4, 1.0));
   }
+  if (benching) p.bench->measured(dt * 1000, emscripten_get_now() - now * 1000, p.window);
   followStorage(p, now);
   if (e.quitRequested()) {  // a page cannot close itself: the game ends, its saves stay
     e.shutdown();
     Store::close();
     syncSaves();
     emscripten_cancel_main_loop();
+    pageEnded();
   }
+}
+
+// The whole number after `name` ("bench=600") when it lies in [low, high].
+std::optional<int> optionValue(const std::string& option, const char* name, int low, int high) {
+  size_t n = std::strlen(name);
+  if (option.compare(0, n, name) != 0 || option.size() == n || option.size() > n + 6) return std::nullopt;
+  int v = 0;
+  for (size_t i = n; i < option.size(); ++i) {
+    if (option[i] < '0' || option[i] > '9') return std::nullopt;
+    v = v * 10 + (option[i] - '0');
+  }
+  if (v < low || v > high) return std::nullopt;
+  return v;
 }
 
 std::string start(Page& p, int width, int height, int scene) {
   GameOptions g{kDataDir, GameApp::findBaseDir(), 12345};
   g.seed = static_cast<uint64_t>(emscripten_get_now() * 1000) ^ 0x9e3779b97f4a7c15ULL;
   GameApp::configureEngine(g);
+  Device::get().appCanClose = false;  // a page is closed by the player: Exit is not offered
   if (std::string err = GameApp::openPlayServices(g.dataDir); !err.empty()) return err;
   ads::SimulatedConsent::get().settings().required = true;  // the player answers the consent form
   ads::SimulatedConsent::get().settings().playerAnswers = true;
@@ -169,17 +198,25 @@ int main(int argc, char** argv) {
   if (argc >= 4) scene = std::clamp(std::atoi(argv[3]), 0, 2);
   truck_keep_sdl_helpers();
   gPage = new Page;
+  // Then the page's own choices from its address, "name=value".
+  int quality = -1, bench = 0;
+  for (int i = 4; i < argc; ++i) {
+    std::string a = argv[i];
+    if (std::optional<int> q = optionValue(a, "quality=", 0, 2)) quality = *q;
+    else if (std::optional<int> n = optionValue(a, "bench=", 1, 100000)) bench = *n;
+    else if (std::optional<int> l = optionValue(a, "level=", 0, 99)) MenuManager::LEVELSELECTION_NO = *l;
+    else Debug::LogWarning("The page passed an option it does not know or a value out of range: " + a);
+  }
+  if (bench > 0) {
+    scene = 2;
+    gPage->bench = std::make_unique<WebBench>(bench);
+  }
   if (std::string err = start(*gPage, width, height, scene); !err.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", err.c_str());
     pageReady(0, err.c_str());
     return 1;
   }
-  // Then the page's own choices, "name=value" (its address's ?quality=N).
-  for (int i = 4; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a.rfind("quality=", 0) == 0 && a.size() == 9 && a[8] >= '0' && a[8] <= '2') gPage->window.fixQuality(a[8] - '0');
-    else Debug::LogWarning("The page passed an unknown option: " + a);
-  }
+  if (quality >= 0) gPage->window.fixQuality(quality);
   gPage->lastFrame = emscripten_get_now() / 1000.0;
   gPage->dataStamp = dataDirStamp();
   pageReady(1, "");

@@ -6,7 +6,7 @@
   const canvas = document.getElementById('canvas');
   const statusText = document.getElementById('status');
   const bar = document.querySelector('#bar > div');
-  const page = window.truckPage = { ready: false, failed: '', firstFrameMs: 0 };
+  const page = window.truckPage = { ready: false, failed: '', firstFrameMs: 0, bench: '' };
 
   function fail(message) {
     if (page.failed) return;
@@ -21,15 +21,22 @@
   // ?scene=N starts at another scene (1 the menu, 2 a level), as the desktop's --scene does.
   const query = new URLSearchParams(location.search);
   const scene = /^[0-2]$/.test(query.get('scene') || '') ? query.get('scene') : '0';
-  // ?quality=0..2 fixes the 3D quality for this visit (tests, comparisons).
+  // ?quality=0..2 fixes the 3D quality for this visit (tests, comparisons); ?bench=N&level=L
+  // drives level L for N frames and reports the frame times (window.truckPage.bench).
   const options = [];
-  if (/^[0-2]$/.test(query.get('quality') || '')) options.push('quality=' + query.get('quality'));
+  for (const [name, pattern] of [['quality', /^[0-2]$/], ['bench', /^\d{1,6}$/], ['level', /^\d{1,2}$/]])
+    if (pattern.test(query.get(name) || '')) options.push(name + '=' + query.get(name));
 
   window.Module = {
     canvas,
     arguments: [String(size[0]), String(size[1]), scene, ...options],
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // The game's log lines carry their level ("[frame 3 t=0.050] WARN  ..."): each goes to
+    // the console at that level; anything else on the error stream is a warning.
+    printErr: (text) => {
+      const level = /^\[frame \d+ t=[\d.]+\] (INFO|WARN|ERROR)/.exec(text);
+      (level ? { INFO: console.info, WARN: console.warn, ERROR: console.error }[level[1]] : console.warn)(text);
+    },
     setStatus(text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
@@ -44,6 +51,14 @@
         document.body.classList.add('playing');
         canvas.focus();
       });
+    },
+    // A quit in a browser ends the game, not the page: it says so and can start again.
+    truckEnded() {
+      document.body.classList.remove('playing');
+      document.getElementById('ended').style.display = 'flex';
+      // (once the saves' last write to the browser's storage is done)
+      const again = () => (window.Module.truckSaves && window.Module.truckSaves.busy ? setTimeout(again, 50) : location.reload());
+      document.getElementById('again').onclick = again;
     },
     onAbort: (what) => fail('The game stopped: ' + what),
   };
