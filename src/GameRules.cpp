@@ -43,10 +43,9 @@ bool ResumedFromPause(bool paused, double& lastActiveTime) {
 
 bool IdleLimitReached(double& lastActiveTime, float inactiveDuration) {
   // The real-time clock is a running sum, so an absence of exactly the limit may read a
-  // hair short of it: within a millisecond counts as reached.
-  constexpr double kClockSlack = 1e-3;
+  // hair short of it: the clock's allowance counts as reached.
   double now = Engine::get().realtimeSinceStartup();
-  if (now - lastActiveTime + kClockSlack >= inactiveDuration) return true;
+  if (Clock::reached(now - lastActiveTime, inactiveDuration)) return true;
   lastActiveTime = now;
   return false;
 }

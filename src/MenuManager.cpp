@@ -398,9 +398,9 @@ void MenuManager::Selection1(std::string btn) {
 
 namespace {
 // Frame times are floats a hair off 1/fps (0.02f is just below 0.02), so a sum of them may
-// fall short of a whole duration by far less than a frame: within this, it is reached.
-constexpr double kFrameSumSlack = 1e-6;
-bool reached(double elapsed, double duration) { return elapsed + kFrameSumSlack >= duration; }
+// fall short of a whole duration by far less than a frame: within the clock's allowance, it
+// is reached.
+bool reached(double elapsed, double duration) { return Clock::reached(elapsed, duration); }
 }  // namespace
 
 Routine MenuManager::TimedLoading(float holdSeconds, Step finalStep) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 
 namespace ads {
 
 namespace {
 double now() { return Engine::get().realtimeSinceStartup(); }
-constexpr double kClockSlack = 1e-9;  // real time sums frame lengths; allow for rounding
 }  // namespace
 
 class SimulatedFullScreenAd : public FullScreenAd, public std::enable_shared_from_this<SimulatedFullScreenAd> {
@@ -122,7 +122,7 @@ void SimulatedAdNetwork::deliverAt(double due, std::function<void()> fn) {
   uint64_t session = session_;
   Engine::get().post([this, due, session, fn = std::move(fn)]() mutable {
     if (session != session_) return;
-    if (now() + kClockSlack < due) {
+    if (!Clock::reached(now(), due)) {
       deliverAt(due, std::move(fn));
       return;
     }

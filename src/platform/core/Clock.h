@@ -12,6 +12,10 @@ class Clock {
   static constexpr double kFixedStep = 0.02;     // scaled seconds per fixed step
   static constexpr double kMaxScaledFrame = 1.0 / 3.0;
   static constexpr double kEpsilon = 1e-6;       // float noise allowance when comparing clocks
+  // Whether a clock (or a sum of frame times) at `now` has reached `due`: sums of frame
+  // lengths land a hair off a whole duration, so within kEpsilon counts as reached. Every
+  // "has the time come" question asks this.
+  static constexpr bool reached(double now, double due) { return now + kEpsilon >= due; }
 
   double time() const { return time_; }
   double realtimeSinceStartup() const { return realtime_; }
@@ -36,7 +40,7 @@ class Clock {
     if (deltaTime_ <= 0) return 0;
     fixedAccumulator_ += deltaTime_;
     int steps = 0;
-    while (fixedAccumulator_ + kEpsilon >= kFixedStep) {
+    while (reached(fixedAccumulator_, kFixedStep)) {
       fixedAccumulator_ -= kFixedStep;
       ++steps;
     }

@@ -162,5 +162,5 @@ struct Time {
   static float timeScale() { return Engine::get().timeScale(); }
   static void setTimeScale(float s) { Engine::get().setTimeScale(s); }
   static int64_t frameCount() { return Engine::get().frameCount(); }
-  static float fixedDeltaTime() { return 0.02f; }
+  static float fixedDeltaTime() { return static_cast<float>(Clock::kFixedStep); }
 };

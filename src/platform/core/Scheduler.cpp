@@ -29,7 +29,7 @@ void Scheduler::push(std::vector<Timer>& heap, const Timer& t) {
 template <class Fire>
 void Scheduler::drain(std::vector<Timer>& heap, double now, uint64_t seqLimit, Fire&& fire) {
   later_.clear();
-  while (!heap.empty() && heap.front().due <= now + Clock::kEpsilon) {
+  while (!heap.empty() && Clock::reached(now, heap.front().due)) {
     std::pop_heap(heap.begin(), heap.end(), std::greater<>());
     Timer t = heap.back();
     heap.pop_back();

@@ -1,3 +1,0 @@
-#pragma once
-// Moved to core/ with the rest of the type registry; kept so that older includes still build.
-#include "platform/core/Data.h"
