@@ -7,7 +7,7 @@
 #include "app/scenario/Lexer.h"
 #include "app/scenario/Selector.h"
 #include "platform/core/GameObject.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace record {
 namespace {

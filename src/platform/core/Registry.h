@@ -150,11 +150,6 @@ struct TypeRegistration {
     TypeBuilder<T> b(begin(name));
     T::Register(b);
   }
-  // The earlier form, with the description in a lambda. New classes use Register.
-  TypeRegistration(const std::string& name, const std::function<void(TypeBuilder<T>&)>& body) {
-    TypeBuilder<T> b(begin(name));
-    body(b);
-  }
 
  private:
   static TypeInfo& begin(const std::string& name) {
