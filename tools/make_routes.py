@@ -74,13 +74,20 @@ STAGES = {
 }
 
 
+# Levels whose own script switches the walking stick off (after its hand-over fade): the
+# guide leaves the stick to it.
+SCRIPT_OWNS_STICK = {1, 2}
+
+
 def stages(lv):
     out = []
     root = "/Levels/Level%d/" % lv['n']
     for i, (text, target, walked) in enumerate(STAGES[lv['n']]):
         stage = {"type": "ObjectiveStage", "text": text, "target": root + target}
         if walked:  # the level's walking stick is up while the driver walks
-            stage.update(walking=True, radius=4, controls=root + "LevelCanvas/WalkJoystick")
+            stage.update(walking=True, radius=4)
+            if lv['n'] not in SCRIPT_OWNS_STICK:
+                stage["controls"] = root + "LevelCanvas/WalkJoystick"
         out.append({"name": "Stage%d" % (i + 1), "components": [stage]})
     return out
 
