@@ -34,8 +34,6 @@ NEVER_REACH = [
 # Breaches still to be mended, as the messages below name them.
 KNOWN = {
     "circle platform/vehicle <-> platform/route",
-    "platform/render/DrawList.cpp -> platform/vehicle",
-    "platform/render/RearView.cpp -> platform/vehicle",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -9,6 +9,7 @@
 
 #include "app/desktop/WidgetPainter.h"
 #include "platform/render/RearView.h"
+#include "platform/vehicle/PlayerCamera.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void MirrorPainter::housing(ImDrawList& dl, Box b, Color top, Color bottom, floa
 
 void MirrorPainter::view(ImDrawList& dl, const RearView& rv, Box b, Color top, Color bottom, float s, bool framed) {
   Box g = framed ? glass(b, s) : b;
-  const Transform* vehicle = RearView::followed();
+  const Transform* vehicle = PlayerCamera::rearViewFrom();
   if (drawer_ && vehicle && g.x1 - g.x0 >= 1 && g.y1 - g.y0 >= 1) {
     Pending& p = next();
     p.drawer = &drawer_;

@@ -12,7 +12,6 @@
 #include "platform/render/Marker.h"
 #include "platform/render/Materials.h"
 #include "platform/render/TerrainMesh.h"
-#include "platform/vehicle/TruckController.h"
 
 namespace {
 
@@ -137,14 +136,14 @@ struct Walker {
 
   void lamp(GameObject& go, const Mat4& world, const Lamp& l) {
     bool on = true;
-    const TruckController* truck = nullptr;
-    for (Transform* p = go.transform().parent(); p && !truck; p = p->parent())
-      truck = p->gameObject().GetComponent<TruckController>();
+    const LampSignals* signals = nullptr;
+    for (Transform* p = go.transform().parent(); p && !signals; p = p->parent())
+      signals = p->gameObject().GetComponent<LampSignals>();
     bool blink = Lamp::blinkLit(out.time);
     switch (l.role) {
       case LampRole::Always: break;
-      case LampRole::Brake: on = truck && truck->appliedInput().brake > 0.05f; break;
-      case LampRole::Reverse: on = truck && truck->gear() < 0; break;
+      case LampRole::Brake: on = signals && signals->braking; break;
+      case LampRole::Reverse: on = signals && signals->reversing; break;
       case LampRole::IndicatorLeft:
       case LampRole::IndicatorRight: on = blink && l.dashboardArrow && !l.dashboardArrow->activeInHierarchy(); break;
       case LampRole::Headlight: break;

@@ -22,8 +22,19 @@ class ZoneMarker : public Component {
 // Headlight: as bright as the Light on its parent object (the headlights' lenses).
 enum class LampRole { Always, Brake, Reverse, IndicatorLeft, IndicatorRight, Headlight };
 
-// A small glowing lens on a vehicle (brake, reverse, indicator lights), lit from the truck
-// above it in the hierarchy. Headlights are Light components; they light the road.
+// What a vehicle's brake and reverse lamps show: the vehicle writes it after each physics
+// step, on its own object; the lamps below that object read it (the renderer never asks the
+// vehicle itself).
+class LampSignals : public Component {
+ public:
+  static void Register(TypeBuilder<LampSignals>& t);
+  const char* typeName() const override { return "LampSignals"; }
+  bool braking = false;
+  bool reversing = false;
+};
+
+// A small glowing lens on a vehicle (brake, reverse, indicator lights), lit from the
+// LampSignals above it in the hierarchy. Headlights are Light components; they light the road.
 class Lamp : public Component {
  public:
   static void Register(TypeBuilder<Lamp>& t);

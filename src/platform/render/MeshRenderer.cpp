@@ -47,6 +47,12 @@ void Lamp::Register(TypeBuilder<Lamp>& t) {
 }
 static const TypeRegistration<Lamp> regLamp("Lamp");
 
+void LampSignals::Register(TypeBuilder<LampSignals>& t) {
+  t.field("braking", &LampSignals::braking);
+  t.field("reversing", &LampSignals::reversing);
+}
+static const TypeRegistration<LampSignals> regLampSignals("LampSignals");
+
 void Spin::Register(TypeBuilder<Spin>& t) {
   t.field("axis", &Spin::axis);
   t.field("degreesPerSecond", &Spin::degreesPerSecond);

@@ -4,9 +4,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
-#include "platform/vehicle/PlayerCamera.h"
-#include "platform/vehicle/TruckController.h"
-#include "platform/vehicle/VehicleControls.h"
 
 ViewSetup RearView::eyeFor(const Transform& vehicle) const {
   ViewSetup v;
@@ -19,13 +16,6 @@ ViewSetup RearView::eyeFor(const Transform& vehicle) const {
   v.farClip = std::max(farClip, 10.0f);
   v.mirrored = mirrored;
   return v;
-}
-
-const Transform* RearView::followed() {
-  if (PlayerCamera* cam = PlayerCamera::active())
-    if (const Transform* t = cam->followed()) return t;
-  TruckController* truck = VehicleControls::activeTruck();
-  return truck ? &truck->transform() : nullptr;
 }
 
 void RearView::Register(TypeBuilder<RearView>& t) {

@@ -1,6 +1,6 @@
 #pragma once
 // A widget that shows a rear view: the window draws the scene into it from an eye on the
-// vehicle the driving camera follows, looking back along its heading and mirrored left to
+// vehicle the driving camera follows (PlayerCamera::rearViewFrom), looking back along its heading and mirrored left to
 // right as a real mirror shows it. The eye stays on the vehicle in the chase and the cab
 // view alike. The fields are for designers; the widget's own image is its frame.
 #include "platform/core/Component.h"
@@ -21,7 +21,4 @@ class RearView : public Component {
 
   // The eye for a vehicle standing as `vehicle` stands.
   ViewSetup eyeFor(const Transform& vehicle) const;
-  // What a rear view looks back from now: the target of the active driving camera (the
-  // driven truck when it has none set), or nullptr.
-  static const Transform* followed();
 };

@@ -17,6 +17,13 @@ PlayerCamera* PlayerCamera::active() {
   return LiveList<PlayerCamera>::get().newest([](const PlayerCamera& c) { return c.isActiveAndEnabled(); });
 }
 
+const Transform* PlayerCamera::rearViewFrom() {
+  if (PlayerCamera* cam = active())
+    if (const Transform* t = cam->followed()) return t;
+  TruckController* truck = VehicleControls::activeTruck();
+  return truck ? &truck->transform() : nullptr;
+}
+
 void PlayerCamera::setMode(CameraMode m) {
   if (m == mode) return;
   mode = m;

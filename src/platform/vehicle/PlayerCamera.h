@@ -18,6 +18,9 @@ class PlayerCamera : public Behaviour {
   static void Register(TypeBuilder<PlayerCamera>& t);
   const char* typeName() const override { return "PlayerCamera"; }
   static PlayerCamera* active();
+  // What a rear view looks back from now: the target of the active driving camera (the
+  // driven truck when it has none set), or nullptr.
+  static const Transform* rearViewFrom();
 
   CameraMode mode = CameraMode::ThirdPerson;
   Ref<Transform> target;

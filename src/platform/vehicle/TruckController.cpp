@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Marker.h"
 #include "platform/route/Route.h"
 #include "platform/vehicle/TruckFigures.h"
 #include "platform/vehicle/TruckVehicle.h"
@@ -94,6 +95,7 @@ void TruckController::onWorldActiveChanged(bool active) {
   live_.applied = {};
   live_.gearbox = {};
   live_.lyingFor = 0;
+  signalLamps(false);
 }
 
 void TruckController::ensureVehicle(Rigidbody& rb) {
@@ -143,8 +145,19 @@ void TruckController::drive(const DriveInput& in, float dt) {
   v.stabilise(antiRoll * suspensionStiffness * mass, rollDamping, yawDamping, live_.steer, dt);
 }
 
+void TruckController::signalLamps(bool live) {
+  LampSignals* s = GetComponent<LampSignals>();
+  if (!s) {
+    if (!live) return;  // never lit: nothing to put out
+    s = gameObject().AddComponent<LampSignals>();
+  }
+  s->braking = live && live_.applied.brake > 0.05f;
+  s->reversing = live && live_.gearbox.gear < 0;
+}
+
 void TruckController::afterStep(float dt) {
   TruckVehicle* v = live_.vehicle.get();
+  signalLamps(v != nullptr);
   if (!v) return;
   v->placeWheelModels();
   Rigidbody* rb = v->rb.get();

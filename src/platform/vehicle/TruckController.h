@@ -103,6 +103,8 @@ class TruckController : public Component {
   friend struct TruckVehicle;
   void preStep(float dt);
   void afterStep(float dt);
+  // What the lamps show (LampSignals on this object), from the input and gear just applied.
+  void signalLamps(bool live);
   void dropHooks();
   void ensureVehicle(Rigidbody& rb);
   void drive(const DriveInput& in, float dt);

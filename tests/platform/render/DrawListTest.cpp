@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Light.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Marker.h"
 #include "platform/render/Materials.h"
 #include "platform/serialize/SceneLoader.h"
 #include "support/ProcessFixture.h"
@@ -88,7 +89,7 @@ TEST_F(DrawListTest, ZonesAreGroundMarkersNeverBoxesAroundTheCamera) {
 
 TEST_F(DrawListTest, MountedLightsShineAndLampsFollowTheirTruck) {
   load(R"({"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "intensity": 0.8}]},
-          {"name": "Rig", "components": [{"type": "TruckController"}], "children": [
+          {"name": "Rig", "components": [{"type": "LampSignals"}], "children": [
             {"name": "Headlights", "position": [0, 1, 4], "components": [{"type": "Light", "intensity": 1.5}],
              "children": [{"name": "Lens", "components": [{"type": "Lamp", "role": "Headlight"}]}]},
             {"name": "Brake", "components": [{"type": "Lamp", "role": "Brake", "color": [1, 0, 0, 1]}]},
@@ -103,6 +104,9 @@ TEST_F(DrawListTest, MountedLightsShineAndLampsFollowTheirTruck) {
   EXPECT_GT(list.items[0].emissive.r, 1.0f) << "the headlight's lens glows with its light";
   EXPECT_LT(list.items[1].emissive.r, 0.2f) << "no brake: the brake lamp is dark";
   EXPECT_GT(list.items[2].emissive.r, 1.0f);
+  GameObject::Find("/Rig")->GetComponent<LampSignals>()->braking = true;  // what the truck writes
+  list.gather();
+  EXPECT_GT(list.items[1].emissive.r, 1.0f) << "braking: the brake lamp glows";
 
   GameObject::Find("/Rig/Headlights")->GetComponent<Light>()->intensity = 0;
   list.gather();

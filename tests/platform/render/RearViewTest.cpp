@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/RearView.h"
 #include "platform/serialize/SceneLoader.h"
+#include "platform/vehicle/PlayerCamera.h"
 #include "support/ProcessFixture.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(RearViewTest, ItLooksBackFromWhatTheDrivingCameraFollows) {
   load(R"({"name": "Truck", "position": [5, 0, 0]},
           {"name": "Other", "position": [-5, 0, 0]},
           {"name": "Cam", "components": [{"type": "Camera"}, {"type": "PlayerCamera", "target": "/Truck"}]})");
-  ASSERT_EQ(RearView::followed(), &find("Truck")->transform());
+  ASSERT_EQ(PlayerCamera::rearViewFrom(), &find("Truck")->transform());
   RearView rv;
   rv.behind = 2;
   rv.above = 0;
@@ -106,10 +107,10 @@ TEST_F(RearViewTest, ItLooksBackFromWhatTheDrivingCameraFollows) {
   Transform& truck = find("Truck")->transform();
   truck.setPosition({20, 0, 30});
   truck.setRotation(Quaternion::Euler(0, 90, 0));
-  expectNear(rv.eyeFor(*RearView::followed()).position, {18, 0, 30}, "behind the turned truck");
+  expectNear(rv.eyeFor(*PlayerCamera::rearViewFrom()).position, {18, 0, 30}, "behind the turned truck");
   // No driving camera and no truck to drive: nothing to look back from.
   find("Cam")->SetActive(false);
-  EXPECT_EQ(RearView::followed(), nullptr);
+  EXPECT_EQ(PlayerCamera::rearViewFrom(), nullptr);
 }
 
 }  // namespace

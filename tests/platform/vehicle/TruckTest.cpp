@@ -1,6 +1,7 @@
 // The truck's figures, measured in game time on flat ground.
 #include "../physics/PhysicsFixture.h"
 #include "platform/core/Registry.h"
+#include "platform/render/Marker.h"
 #include "platform/route/Route.h"
 #include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/TruckController.h"
@@ -229,11 +230,21 @@ TEST_F(TruckTest, ATruckLyingOnItsSideForThreeSecondsIsSetBackByItself) {
   EXPECT_EQ(truck->wheelsOnGround(), 4);
 }
 
+// The lamps follow: the brake lamps while it brakes, the reversing lamps once it backs up
+// (the truck writes them on its object after each step; the renderer reads only those).
 TEST_F(TruckTest, ReverseThrottleBrakesFirstThenBacksUpToTheReverseTopSpeed) {
   VehicleControls::setInput(1, 0, 0);
   ASSERT_GT(timeUntil([&] { return rb->speedKmh() >= 30; }, 30), 0);
+  const LampSignals* lamps = truckObject->GetComponent<LampSignals>();
+  ASSERT_NE(lamps, nullptr);
+  EXPECT_FALSE(lamps->braking || lamps->reversing);
+  VehicleControls::setInput(0, 0, 1);
+  steps(2);
+  EXPECT_TRUE(lamps->braking && !lamps->reversing);
   VehicleControls::setInput(-1, 0, 0);
   ASSERT_GT(timeUntil([&] { return truck->speedKmh() < 0; }, 20), 0);
+  steps(2);
+  EXPECT_TRUE(lamps->reversing && !lamps->braking);
   EXPECT_LT(Vector3::Dot(rb->velocity(), truckObject->transform().forward()), 0.0f);
   steps(1500);
   EXPECT_LT(truck->speedKmh(), -truck->reverseTopSpeedKmh + 2);
