@@ -1,14 +1,14 @@
 // The site's figures in headless Chromium (software WebGL): what a first visit downloads
-// (gzip, as served), the time to the first frame, and frames per second on a level while
-// the truck drives (gas held), at 1280x720 and at a phone's 2340x1080.
-//   node figures.js [SECONDS per size, default 8]
+// (gzip, as served), the time to the first frame, and the frame times of the benchmark page
+// (?bench=N: the truck driven on level 0) at 1280x720 and at a phone's 844x390 CSS px at 3x.
+//   node figures.js [FRAMES per size, default 120]
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { launch, startServer, game, waitFor } = require('./browser');
+const { launch, startServer, waitFor } = require('./browser');
 
 const SITE = process.env.SITE || path.join(__dirname, '..', 'site');
-const seconds = Number(process.argv[2] || 8);
+const frames = Number(process.argv[2] || 120);
 
 function downloadSize() {
   const first = ['index.html', 'page.js', 'game.js', 'game.wasm', 'game.data', 'manifest.webmanifest', 'icon-192.png'];
@@ -20,23 +20,17 @@ function downloadSize() {
   return { raw, gz };
 }
 
-async function measure(browser, url, width, height) {
+async function measure(browser, url, viewport) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height });
-  await page.goto(url + '?scene=2');
+  await page.setViewport(viewport);
+  await page.goto(`${url}?bench=${frames}&level=0`);
   await waitFor('the first frame', () => page.evaluate(() => window.truckPage.ready || window.truckPage.failed), 120);
   const failed = await page.evaluate(() => window.truckPage.failed);
   if (failed) throw new Error(failed);
   const firstFrameMs = await page.evaluate(() => window.truckPage.firstFrameMs);
-  await new Promise((r) => setTimeout(r, 2000));  // settle: textures, shaders
-  await page.focus('#canvas');
-  await page.keyboard.down('ArrowUp');
-  const f0 = await game.frames(page), t0 = Date.now();
-  await new Promise((r) => setTimeout(r, seconds * 1000));
-  const f1 = await game.frames(page), t1 = Date.now();
-  await page.keyboard.up('ArrowUp');
+  const bench = await waitFor('the benchmark', () => page.evaluate(() => window.truckPage.bench), 60 + frames * 5);
   await page.close();
-  return { firstFrameMs, fps: (f1 - f0) / ((t1 - t0) / 1000) };
+  return { firstFrameMs, bench };
 }
 
 (async () => {
@@ -45,9 +39,11 @@ async function measure(browser, url, width, height) {
   const { server, url } = await startServer(SITE);
   const browser = await launch();
   try {
-    for (const [w, h] of [[1280, 720], [2340, 1080]]) {
-      const m = await measure(browser, url, w, h);
-      console.log(`${w}x${h}: first frame ${(m.firstFrameMs / 1000).toFixed(2)} s after navigation; ${m.fps.toFixed(1)} fps on a level, driving`);
+    const sizes = [['1280x720', { width: 1280, height: 720 }],
+                   ['phone 844x390 at 3x', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true }]];
+    for (const [name, viewport] of sizes) {
+      const m = await measure(browser, url, viewport);
+      console.log(`${name}: first frame ${(m.firstFrameMs / 1000).toFixed(2)} s after navigation; ${m.bench}`);
     }
   } finally {
     await browser.close();
