@@ -1,10 +1,9 @@
 #include "platform/render/Materials.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Debug.h"
+#include "platform/serialize/JsonFile.h"
 #include "platform/serialize/SceneLoader.h"
 
 namespace {
@@ -78,14 +77,12 @@ void MaterialLibrary::ensureLoaded() {
   if (loaded_) return;
   loaded_ = true;
   std::string file = SceneLoader::baseDir() + "/assets/materials.json";
-  std::ifstream in(file);
-  if (!in) {
-    Debug::LogWarning("Render: no material library at " + file);
+  std::string text;
+  if (std::string why = json_file::read(file, text); !why.empty()) {
+    Debug::LogWarning("Render: no material library at " + file + " (it " + why + ")");
     return;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (std::string err = loadText(ss.str(), file); !err.empty()) Debug::LogWarning("Render: " + err);
+  if (std::string err = loadText(text, file); !err.empty()) Debug::LogWarning("Render: " + err);
 }
 
 int MaterialLibrary::indexOf(const std::string& name) {
