@@ -19,8 +19,8 @@ if [ $web_rc -ne 0 ]; then
   tail -n 40 "$tmp/web.txt"
   exit 1
 fi
-# Each run has a temporary data directory of its own, named at random.
-unstamped() { sed -E 's/^\[frame [0-9]+ t=[0-9.]+\] //; s/truckgame-scn-[A-Za-z0-9]{6}/truckgame-scn-TEMP/g' "$1"; }
+# Each run has a temporary data directory of its own, named after its runner and at random.
+unstamped() { sed -E 's/^\[frame [0-9]+ t=[0-9.]+\] //; s/truckgame-scn-([0-9]+-)?[A-Za-z0-9]{6}/truckgame-scn-TEMP/g' "$1"; }
 if ! diff -u <(unstamped "$tmp/native.txt") <(unstamped "$tmp/web.txt") >"$tmp/diff.txt"; then
   echo "The WebAssembly build's output differs from the desktop build's for $file ($native_rc):"
   head -n 60 "$tmp/diff.txt"
