@@ -69,14 +69,15 @@ std::string failureText(StoreState& s, int rc) {
 }
 
 // Once per spell of failures (and again if the cause changes): one log line, and the notice
-// the window shows. The next retry waits a little longer than the last.
+// the window shows. The next retry comes a little later than the last.
 void reportFailure(StoreState& s, int rc) {
   std::string why = failureText(s, rc);
   s.checkpointer.request();  // a folded log restarts at its beginning and needs no new room
   s.failing = true;
   s.lastFailure = s.now();
-  s.retrySkip = s.retryGap - 1;
-  s.retryGap = std::min(s.retryGap * 2, kMaxRetryGap);
+  s.retryAt = s.lastFailure + s.retryPause;
+  s.retryPause = s.retryPause == Clock::duration{} ? Clock::duration{std::chrono::milliseconds(1)}
+                                                   : std::min<Clock::duration>(s.retryPause * 2, kMaxRetryPause);
   sqlite3_busy_timeout(s.db, kBusyRetryMs);
   if (s.failure == why) return;
   s.failure = why;
@@ -99,7 +100,7 @@ bool spellLasts(StoreState& s) {
 
 bool commitPending(StoreState& s, bool force) {
   if (!s.db || s.pending.empty()) return true;
-  if (!force && s.failing && s.retrySkip-- > 0) return false;  // kept, and already reported
+  if (!force && s.failing && s.now() < s.retryAt) return false;  // kept, and already reported
   int rc = run(s.begin);
   Summary next = s.summary;
   ++next.commits;
@@ -125,7 +126,7 @@ bool commitPending(StoreState& s, bool force) {
   s.pending.clear();
   if (s.failing) sqlite3_busy_timeout(s.db, s.busyWaitMs);
   s.failing = false;
-  s.retryGap = 1;  // room again: the next failure is retried at the next write
+  s.retryPause = {};  // room again: the next failure is retried at the next write
   spellLasts(s);
   return true;
 }

@@ -181,8 +181,7 @@ void forget(StoreState& s) {
   s.failure.clear();
   s.notice.clear();
   s.failing = false;
-  s.retrySkip = 0;
-  s.retryGap = 1;
+  s.retryPause = {};
 }
 
 // Takes dir's lock into s.lockFd; "" or the error.

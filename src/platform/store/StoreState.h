@@ -39,10 +39,11 @@ constexpr int kBusyWaitMs = 5000, kBusyRetryMs = 50;
 // A spell of failures ends (the notice goes, "saved again" is logged) once nothing is
 // pending and no commit has failed for this long.
 constexpr std::chrono::seconds kCalmTime{5};
-// After failures in a row a plain write retries the kept ones only every so many writes
-// (doubling up to this), so a full disk does not cost every write a rewrite of everything
-// kept. Save(), the end of a batch and close() always retry.
-constexpr int kMaxRetryGap = 16;
+// After failures in a row a plain write retries the kept ones only once a pause has passed
+// (none after the first failure, then 1 ms, doubling up to this), so a full disk does not
+// cost every write a rewrite of everything kept. Save(), the end of a batch and close()
+// always retry.
+constexpr std::chrono::milliseconds kMaxRetryPause{50};
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,10 +68,10 @@ struct StoreState {
   bool dirSynced = false;
   std::string failure;  // why saving failed last ("" once a spell of failures is over)
   std::string notice;   // what the player is told about the save ("" for nothing)
-  // The spell of failures under way: when it last failed, writes to let by before the next
-  // retry, and the gap after the next failure.
-  Clock::time_point lastFailure{};
-  int retrySkip = 0, retryGap = 1;
+  // The spell of failures under way: when it last failed, when a plain write may retry, and
+  // the pause after the next failure.
+  Clock::time_point lastFailure{}, retryAt{};
+  Clock::duration retryPause{};
   bool failing = false;  // the last commit attempt failed
   int busyWaitMs = kBusyWaitMs;
   int64_t rowPuts = 0;  // rows written (or tried), for the tests

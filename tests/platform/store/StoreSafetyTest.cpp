@@ -123,32 +123,40 @@ TEST_F(StoreSafetyTest, TheNextWriteTakesTheKeptOnesAlong) {
   EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
 }
 
-TEST_F(StoreSafetyTest, AFewHundredKilobytesOfDiskHoldEveryWrite) {
-  // A store the game has used before (every key there), on a disk of 200 KB.
-  open();
-  for (int i = 0; i < 70; ++i) PlayerPrefs::SetInt("k" + std::to_string(i), 0);
-  Store::close();
-  open();
-  storage::setDiskLimit(200 * 1024);
-  std::map<std::string, int> expected;
-  const int writes = 15011;
-  int refused = 0;
-  for (int i = 0; i < writes; ++i) {
-    std::string key = "k" + std::to_string(i % 70);
-    PlayerPrefs::SetInt(key, i);
-    expected[key] = i;
-    refused += Store::pendingWrites() > 0;
-    if (i % 500 == 0) PlayerPrefs::Save();
+TEST_F(StoreSafetyTest, AFewKilobytesOfDiskHoldEveryWrite) {
+  for (int kb : {16, 24, 48, 100, 200}) {
+    SCOPED_TRACE(std::to_string(kb) + " KB");
+    // A store the game has used before (every key there), on a small disk.
+    fs::remove_all(dir_);
+    open();
+    for (int i = 0; i < 70; ++i) PlayerPrefs::SetInt("k" + std::to_string(i), 0);
+    Store::close();
+    Log::get().clear();
+    open();
+    storage::setDiskLimit(kb * 1024);
+    std::map<std::string, int> expected;
+    const int writes = 15011;
+    int refused = 0;
+    for (int i = 0; i < writes; ++i) {
+      std::string key = "k" + std::to_string(i % 70);
+      PlayerPrefs::SetInt(key, i);
+      expected[key] = i;
+      refused += Store::pendingWrites() > 0;
+      if (i % 500 == 0) PlayerPrefs::Save();
+    }
+    Store::close();
+    EXPECT_LE(storage::diskUsed(), kb * 1024);
+    storage::setDiskLimit(-1);
+    const int told = logged("Progress could not be saved");
+    std::printf("%d KB disk: %d writes in a row, %d committed at once, the rest kept for the next commit; "
+                "all %zu keys stored; the player told %d times\n", kb, writes, writes - refused, expected.size(), told);
+    EXPECT_LE(told, 1) << "the notice flaps";
+    open();
+    for (auto& [key, value] : expected) ASSERT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
+    EXPECT_EQ(logged("are lost"), 0);
+    EXPECT_EQ(logged("not a usable save database"), 0);
+    Store::close();
   }
-  Store::close();
-  EXPECT_LE(storage::diskUsed(), 200 * 1024);
-  const int told = logged("Progress could not be saved");
-  std::printf("200 KB disk: %d writes in a row, %d committed at once, the rest kept for the next commit; "
-              "all %zu keys stored; the player told %d times\n", writes, writes - refused, expected.size(), told);
-  EXPECT_LE(told, 3) << "the notice flaps";
-  open();
-  for (auto& [key, value] : expected) ASSERT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
-  EXPECT_EQ(logged("are lost"), 0);
 }
 
 TEST_F(StoreSafetyTest, ABatchReachesTheDatabaseWholeOrNotAtAll) {
