@@ -123,6 +123,7 @@ TEST_F(KillLoopTest, EveryReportedWriteSurvivesSigkill) {
   const int kills = killCount();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(kills > 100 ? 20 : 2);
   int survived = 0;
+  long checked = 0;  // returned writes in all
   std::vector<uint64_t> seeds;
   for (int k = 0; k < kills; ++k) seeds.push_back(rng());
   for (int k = 0; k < kills && std::chrono::steady_clock::now() < deadline; ++k) {
@@ -130,6 +131,7 @@ TEST_F(KillLoopTest, EveryReportedWriteSurvivesSigkill) {
     // last report may have landed too.
     long reported = runUntilKilled(rng, [&](int fd) { writerChild(dir, fd, seeds[k], k + 1); });
     ASSERT_GE(reported, 0) << "kill " << k << ": the writer stopped by itself";
+    checked += reported;
     WriteSequence seq(seeds[k], k + 1);
     for (long i = 0; i < reported; ++i) {
       auto [key, w] = seq.next();
@@ -157,7 +159,7 @@ TEST_F(KillLoopTest, EveryReportedWriteSurvivesSigkill) {
   }
   Log::get().setEcho(true);
   EXPECT_GE(survived, std::min(kills, 50));
-  std::printf("kills survived: %d\n", survived);
+  std::printf("kills survived: %d (%ld returned writes, none lost)\n", survived, checked);
   fs::remove_all(tmpl);
 }
 
