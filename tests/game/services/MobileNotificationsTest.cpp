@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -134,6 +135,8 @@ TEST_F(MobileNotificationsTest, ASchedulingTheDiskRefusedIsNotMarkedDoneAndIsTri
     EXPECT_EQ(logCount("Notifications have already been scheduled."), flagged ? 1 : 0);
     stop();
   }
+  std::printf("9 disk sizes: %d refused the reminders at the first start (flag not set, no line logged); "
+              "all 9 had the six at the next\n", refused);
   EXPECT_GT(refused, 0) << "no disk size refused the reminders: the test shows nothing";
 }
 
