@@ -111,7 +111,7 @@ TEST_F(MobileNotificationsTest, OneTextOrNoneStillSchedulesSix) {
 // schedules the six (never more).
 TEST_F(MobileNotificationsTest, ASchedulingTheDiskRefusedIsNotMarkedDoneAndIsTriedAgain) {
   int refused = 0;
-  for (int extraKb = 0; extraKb <= 32; extraKb += 4) {
+  for (int extraKb = 0; extraKb <= 96; extraKb += 12) {
     SCOPED_TRACE(std::to_string(extraKb) + " KB of room");
     freshInstall();
     start(sceneWith(""), *Device::parseLocalTime("2026-03-10 10:00:00"));
@@ -135,7 +135,7 @@ TEST_F(MobileNotificationsTest, ASchedulingTheDiskRefusedIsNotMarkedDoneAndIsTri
     EXPECT_EQ(logCount("Notifications have already been scheduled."), flagged ? 1 : 0);
     stop();
   }
-  std::printf("9 disk sizes: %d refused the reminders at the first start (flag not set, no line logged); "
+  std::printf("9 disk sizes (0 to 96 KB of room): %d refused the reminders at the first start (flag not set, no line logged); "
               "all 9 had the six at the next\n", refused);
   EXPECT_GT(refused, 0) << "no disk size refused the reminders: the test shows nothing";
 }
