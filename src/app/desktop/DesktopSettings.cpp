@@ -40,30 +40,39 @@ float masterVolume() { return std::clamp(Save::DesktopMasterVolume.get(), 0.0f, 
 void setMasterVolume(float v) { Save::DesktopMasterVolume.set(std::clamp(v, 0.0f, 1.0f)); }
 
 namespace {
+// A desktop's interface shrinks from the size it is laid out at; a touch screen's grows.
 constexpr int kInterfaceSizes[] = {70, 80, 90, 100};
-bool offered(int percent) { return std::find(std::begin(kInterfaceSizes), std::end(kInterfaceSizes), percent) != std::end(kInterfaceSizes); }
+constexpr int kTouchInterfaceSizes[] = {100};
+bool offered(std::span<const int> sizes, int percent) { return std::find(sizes.begin(), sizes.end(), percent) != sizes.end(); }
 }  // namespace
 
-std::span<const int> interfaceSizes() { return kInterfaceSizes; }
+std::span<const int> interfaceSizes(bool touch) {
+  if (touch) return kTouchInterfaceSizes;
+  return kInterfaceSizes;
+}
+std::span<const int> interfaceSizes() { return interfaceSizes(UiCanvas::currentScreen().touch); }
 
 int interfaceSize() {
   if (!Save::DesktopScale.stored()) return Save::DesktopScale.fallback();
   int v = PlayerPrefs::GetInt(Save::DesktopScale.name(), -1);  // -1 also when it is not stored as a whole number
-  if (offered(v)) return v;
+  auto sizes = interfaceSizes();
+  if (offered(sizes, v)) return v;
+  // A size chosen on the other kind of screen: the nearest this one offers.
+  if (offered(interfaceSizes(true), v) || offered(interfaceSizes(false), v)) return std::clamp(v, sizes.front(), sizes.back());
   static std::optional<int> told;  // once per value, though the window asks every frame
   if (told != v) {
     told = v;
-    std::string sizes;
-    for (int s : kInterfaceSizes) sizes += (sizes.empty() ? "" : ", ") + std::to_string(s);
+    std::string list;
+    for (int s : sizes) list += (list.empty() ? "" : ", ") + std::to_string(s);
     Debug::LogWarning(std::string("Desktop: the stored interface size ") + Save::DesktopScale.name() + " = " +
-                      std::to_string(v) + " is not one of " + sizes + " (percent); using " +
+                      std::to_string(v) + " is not one of " + list + " (percent); using " +
                       std::to_string(Save::DesktopScale.fallback()));
   }
   return Save::DesktopScale.fallback();
 }
 
 void setInterfaceSize(int percent) {
-  if (!offered(percent)) return;
+  if (!offered(interfaceSizes(), percent)) return;
   Save::DesktopScale.set(percent);
   PlayerPrefs::Save();
 }
@@ -130,6 +139,12 @@ void heading(const char* text) {
 
 void SettingsOverlay::draw(const UiCanvas& canvas, const UiFonts& fonts, const WindowControls& window) {
   styleFor(canvas.scale);
+  if (canvas.screen.touch) {  // rows a thumb can hit: each at least a touch target tall
+    ImGuiStyle& st = ImGui::GetStyle();
+    float target = ScreenProfile::kTouchTarget * canvas.screen.pixelsPerCss, text = 34 * canvas.scale;
+    st.FramePadding.y = std::max(st.FramePadding.y, (target - text) / 2 + 1);
+    st.ItemSpacing.y = std::max(st.ItemSpacing.y, 8 * canvas.screen.pixelsPerCss);
+  }
   drawSection(canvas, fonts, window);
   if (help_) drawHelp(canvas, fonts);
 }
@@ -189,13 +204,17 @@ void SettingsOverlay::drawSection(const UiCanvas& canvas, const UiFonts& fonts, 
     ImGui::SetNextItemWidth(wide);
   };
   heading("Display");
-  bool full = DesktopSettings::fullscreen(), sync = DesktopSettings::vsync();
+  bool full = window.fullscreenNow, sync = DesktopSettings::vsync();
   label("Full screen");
   if (ImGui::Checkbox("##full", &full)) window.fullscreen(full);
-  label("Vertical sync");
-  if (ImGui::Checkbox("##vsync", &sync)) window.vsync(sync);
-  label("Interface size");
-  interfaceSizeSlider();
+  if (window.vsyncRow) {
+    label("Vertical sync");
+    if (ImGui::Checkbox("##vsync", &sync)) window.vsync(sync);
+  }
+  if (DesktopSettings::interfaceSizes().size() > 1) {  // a touch screen keeps the size laid out
+    label("Interface size");
+    interfaceSizeSlider();
+  }
   int q = window.quality();
   const char* names[] = {"Low", "Medium", "High"};
   label("Graphics");
@@ -203,17 +222,21 @@ void SettingsOverlay::drawSection(const UiCanvas& canvas, const UiFonts& fonts, 
   float master = DesktopSettings::masterVolume() * 100;
   label("Master volume");
   if (ImGui::SliderFloat("##master", &master, 0, 100, "%.0f%%")) DesktopSettings::setMasterVolume(master / 100);
-  ImGui::Separator();
-  heading("Keys");
-  ImGui::SameLine(col);
-  if (ImGui::Button("Default keys", {wide, 0})) KeyBindings::reset();
-  for (int i = 0; i < KeyBindings::kCount; ++i) {
-    auto a = static_cast<DriveAction>(i);
-    std::string key = waiting_ == i ? "press a key" : KeyBindings::keyName(KeyBindings::key(a));
-    ImGui::PushID(i);
-    label(KeyBindings::label(a));
-    if (ImGui::Button(key.c_str(), {wide, 0})) waiting_ = i;
-    ImGui::PopID();
+  if (window.keyRows) {
+    ImGui::Separator();
+    heading("Keys");
+    ImGui::SameLine(col);
+    if (ImGui::Button("Default keys", {wide, 0})) KeyBindings::reset();
+    for (int i = 0; i < KeyBindings::kCount; ++i) {
+      auto a = static_cast<DriveAction>(i);
+      std::string key = waiting_ == i ? "press a key" : KeyBindings::keyName(KeyBindings::key(a));
+      ImGui::PushID(i);
+      label(KeyBindings::label(a));
+      if (ImGui::Button(key.c_str(), {wide, 0})) waiting_ = i;
+      ImGui::PopID();
+    }
+  } else {
+    waiting_ = -1;
   }
   ImGui::PopFont();
   ImGui::End();

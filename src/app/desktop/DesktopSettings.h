@@ -26,8 +26,9 @@ void setGraphicsQuality(int q);
 float masterVolume();
 void setMasterVolume(float v);
 // The interface sizes offered, in percent, smallest first (the layout checker proves
-// each end clean).
-std::span<const int> interfaceSizes();
+// each end clean): on a desktop up to the size laid out, on a touch screen from it upwards.
+std::span<const int> interfaceSizes(bool touch);
+std::span<const int> interfaceSizes();  // on the screen in force (UiCanvas::currentScreen)
 // The stored interface size; a stored value that is not one of those offered is said
 // once in the log and read as 100.
 int interfaceSize();
@@ -41,11 +42,14 @@ Place place();
 void setPlace(const Place& p);
 }  // namespace DesktopSettings
 
-// What the overlay asks of the window.
+// What the overlay asks of the window, and what it shows of it.
 struct WindowControls {
   std::function<void(bool)> fullscreen;
   std::function<void(bool)> vsync;
   std::function<int()> quality;  // the graphics quality the renderer runs (0..2)
+  bool fullscreenNow = false;  // the window (or the page) fills the screen now
+  bool vsyncRow = true;        // the frame pacing is the window's to choose (not a browser's)
+  bool keyRows = true;         // a keyboard is at hand (not on a phone)
 };
 
 class SettingsOverlay {

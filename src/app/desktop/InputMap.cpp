@@ -66,25 +66,38 @@ float axis(int16_t v) { return VehicleControls::deadZone(v / 32767.0f, 0.12f); }
 // The on-screen driving controls, laid out on the 1920x1080 canvas (origin bottom-left)
 // where the scene's tutorial points: the accelerator bottom right with the brake beside
 // it, the steering arrows or the wheel bottom left. Each side keeps to its own corner
-// when the canvas is wider or taller than 16:9.
+// when the canvas is wider or taller than 16:9. On a touch screen each control is at least
+// kTouchControl CSS pixels across (the brake grows away from the accelerator).
 struct Layout {
   UiCanvas c;
-  explicit Layout(const UiCanvas& canvas) : c(canvas) {}
-  Layout(float w, float h) : c(UiCanvas::forWindow(static_cast<int>(w), static_cast<int>(h))) {}
+  float least;  // canvas units
+  explicit Layout(const UiCanvas& canvas)
+      : c(canvas), least(canvas.screen.touch ? canvas.cssToCanvas(ScreenProfile::kTouchControl) : 0) {}
+  Layout(float w, float h) : Layout(UiCanvas::forWindow(static_cast<int>(w), static_cast<int>(h))) {}
   float x(float cx) const { return cx < 960 ? cx : c.width - (1920 - cx); }
-  ImVec2 at(float cx, float cy) const { return {x(cx) * c.scale, (c.height - cy) * c.scale}; }
-  ImVec2 gas0() const { return at(1520, 330); }
-  ImVec2 gas1() const { return at(1720, 70); }
-  ImVec2 brake0() const { return at(1400, 260); }
-  ImVec2 brake1() const { return at(1510, 70); }
-  ImVec2 left0() const { return at(40, 260); }
-  ImVec2 left1() const { return at(230, 70); }
-  ImVec2 right0() const { return at(260, 260); }
-  ImVec2 right1() const { return at(450, 70); }
+  ImVec2 at(float cx, float cy) const { return {c.originX + x(cx) * c.scale, c.originY + (c.height - cy) * c.scale}; }
+  // Corner a (top-left) and b (bottom-right) in window pixels, grown to `least` canvas units:
+  // about the middle, or from the right edge leftwards.
+  std::pair<ImVec2, ImVec2> grown(float cx0, float cy0, float cx1, float cy1, bool fromRight = false) const {
+    float gw = std::max(0.0f, least - (cx1 - cx0)), gh = std::max(0.0f, least - (cy0 - cy1));
+    cx0 -= fromRight ? gw : gw / 2;
+    cx1 += fromRight ? 0 : gw / 2;
+    return {at(cx0, cy0 + gh / 2), at(cx1, cy1 - gh / 2)};
+  }
+  ImVec2 gas0() const { return grown(1520, 330, 1720, 70).first; }
+  ImVec2 gas1() const { return grown(1520, 330, 1720, 70).second; }
+  ImVec2 brake0() const { return grown(1400, 260, 1510, 70, true).first; }
+  ImVec2 brake1() const { return grown(1400, 260, 1510, 70, true).second; }
+  ImVec2 left0() const { return grown(40, 260, 230, 70).first; }
+  ImVec2 left1() const { return grown(40, 260, 230, 70).second; }
+  ImVec2 right0() const { return grown(260, 260, 450, 70).first; }
+  ImVec2 right1() const { return grown(260, 260, 450, 70).second; }
   ImVec2 wheel() const { return at(230, 230); }
-  float wheelR() const { return 160 * c.scale; }
+  float wheelR() const { return std::max(160.0f, least / 2) * c.scale; }
   // A control's rectangle in canvas units (origin bottom-left) from its two window corners.
-  Rect rect(ImVec2 a, ImVec2 b) const { return {a.x / c.scale, c.height - b.y / c.scale, (b.x - a.x) / c.scale, (b.y - a.y) / c.scale}; }
+  Rect rect(ImVec2 a, ImVec2 b) const {
+    return {c.canvasX(a.x), c.canvasY(b.y), (b.x - a.x) / c.scale, (b.y - a.y) / c.scale};
+  }
 };
 bool inside(float x, float y, ImVec2 a, ImVec2 b) { return x >= a.x && x < b.x && y >= a.y && y < b.y; }
 
@@ -188,6 +201,8 @@ bool InputMap::heldIn(ImVec2 a, ImVec2 b) const {
 }
 
 bool InputMap::shown() const { return !covered_ && controlsShown(); }
+
+bool InputMap::steersByTilt() const { return shown() && VehicleControls::controlType() == ControlType::Gyro; }
 
 void InputMap::setCovered(bool covered) {
   if (covered && !covered_) pointers_.clear();

@@ -39,6 +39,8 @@ class InputMap {
   // While a pause or result screen covers the level the controls are neither drawn nor
   // pressed (a press there goes to the screen's buttons), and what was held lets go.
   void setCovered(bool covered);
+  // The controls are shown and the control type is tilt.
+  bool steersByTilt() const;
 
  private:
   std::array<bool, 8> keys_{};  // W A S D Space

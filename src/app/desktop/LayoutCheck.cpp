@@ -38,6 +38,9 @@ struct Item {
 
 // Smaller text than this (canvas units of a 1080-high screen) is hard to read on a phone.
 constexpr int kSmallestFont = 28;
+// On a touch screen, CSS pixels between a widget and a driving control: a thumb that lands
+// a little off its pedal must not press the widget beside it.
+constexpr float kTouchGap = 16;
 
 std::string pathOf(const GameObject& go) {
   std::string p = "/" + go.name();
@@ -181,6 +184,35 @@ void checkPairs(const std::vector<Item>& items, std::vector<std::string>& out) {
     }
 }
 
+std::string cssPx(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", v);
+  return buf;
+}
+
+// A touch screen's own rules: targets a thumb can hit, driving controls bigger still, and
+// a gap between a driving control and any widget that could be pressed by mistake.
+void touchProblems(const UiCanvas& canvas, const std::vector<Item>& items, std::vector<std::string>& out) {
+  const float perCss = canvas.cssToCanvas(1), least = ScreenProfile::kTouchTarget * perCss - 0.5f;
+  auto target = [](const Item& it) { return it.pressable && !it.text && !it.disabled; };
+  for (auto& it : items)
+    if (target(it) && std::min(it.box.w, it.box.h) < least)
+      out.push_back(it.path + " is " + cssPx(it.box.w / perCss) + "x" + cssPx(it.box.h / perCss) +
+                    " CSS px, too small for a thumb (" + cssPx(ScreenProfile::kTouchTarget) + " at least)");
+  Rect screen{0, 0, canvas.width, canvas.height};
+  for (auto& [name, r] : drivingControlRects(canvas)) {
+    if (std::min(r.w, r.h) < ScreenProfile::kTouchControl * perCss - 0.5f)
+      out.push_back(name + " is " + cssPx(r.w / perCss) + "x" + cssPx(r.h / perCss) + " CSS px (" +
+                    cssPx(ScreenProfile::kTouchControl) + " at least)");
+    if (!contains(screen, r)) out.push_back(name + " reaches out of the safe area");
+    const float gap = kTouchGap * perCss;
+    Rect near{r.x - gap, r.y - gap, r.w + 2 * gap, r.h + 2 * gap};
+    for (auto& it : items)
+      if (target(it) && intersects(it.box, near, 0) && !intersects(it.box, r))
+        out.push_back(it.path + " is closer than " + cssPx(kTouchGap) + " CSS px to " + name);
+  }
+}
+
 }  // namespace
 
 float contrastRatio(Color a, Color b) {
@@ -220,6 +252,7 @@ std::vector<std::string> checkLayoutNow(const UiCanvas& canvas, const std::vecto
         out.push_back(describe(it) + " lies under a " + std::to_string(b.size.width) + "x" +
                       std::to_string(b.size.height) + " banner");
   }
+  if (canvas.screen.touch) touchProblems(canvas, items, out);
   for (auto& it : items)
     if (it.text && it.fontSize < kSmallestFont)
       out.push_back(it.path + " text of size " + std::to_string(it.fontSize) + " is too small to read on a phone (" +
@@ -240,17 +273,33 @@ struct Shape {
   std::string name;
   int w, h;
   float interfaceSize;
+  ScreenProfile screen;
 };
+// A phone held sideways: 844x390 CSS px at 3 device pixels each, its notch on the left.
+ScreenProfile phoneScreen() {
+  ScreenProfile p;
+  p.touch = true;
+  p.pixelsPerCss = 3;
+  p.insetL = 47;
+  return p;
+}
 // The three shapes at the interface size as laid out, and each at both ends of the sizes
-// the settings offer (between the ends, widgets only move in step).
+// the settings offer (between the ends, widgets only move in step); the phone likewise at
+// the sizes a touch screen offers.
 const std::vector<Shape>& shapes() {
   static const std::vector<Shape> all = [] {
-    const Shape base[] = {{"16:9", 1920, 1080, 1}, {"4:3", 1440, 1080, 1}, {"19.5:9", 2340, 1080, 1}};
+    const Shape base[] = {{"16:9", 1920, 1080, 1, {}}, {"4:3", 1440, 1080, 1, {}}, {"19.5:9", 2340, 1080, 1, {}}};
     std::vector<Shape> out(std::begin(base), std::end(base));
-    auto sizes = DesktopSettings::interfaceSizes();
+    auto sizes = DesktopSettings::interfaceSizes(false);
     for (int percent : {sizes.front(), sizes.back()})
       if (percent != 100)
-        for (const Shape& s : base) out.push_back({s.name + " at " + std::to_string(percent) + "%", s.w, s.h, percent / 100.0f});
+        for (const Shape& s : base)
+          out.push_back({s.name + " at " + std::to_string(percent) + "%", s.w, s.h, percent / 100.0f, {}});
+    const ScreenProfile phone = phoneScreen();
+    out.push_back({"phone", 2532, 1170, 1, phone});
+    auto touchSizes = DesktopSettings::interfaceSizes(true);
+    for (int percent : {touchSizes.front(), touchSizes.back()})
+      if (percent != 100) out.push_back({"phone at " + std::to_string(percent) + "%", 2532, 1170, percent / 100.0f, phone});
     return out;
   }();
   return all;
@@ -282,7 +331,7 @@ const ScenarioRegistration regLayout([] {
         std::vector<std::string> needed;
         for (size_t i = 2; i < a.size(); ++i) needed.push_back(a[i].text);
         for (const Shape& sh : shapes())
-          for (auto& p : checkLayoutNow(UiCanvas::forWindow(sh.w, sh.h, sh.interfaceSize), needed)) {
+          for (auto& p : checkLayoutNow(UiCanvas::forWindow(sh.w, sh.h, sh.interfaceSize, sh.screen), needed)) {
             auto& f = findings();
             auto it = std::find_if(f.begin(), f.end(), [&](auto& x) { return x.screen == a[0].text && x.problem == p; });
             if (it == f.end()) f.push_back({a[0].text, p, {sh.name}});

@@ -1,6 +1,7 @@
 #include "app/desktop/UiCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Engine.h"
@@ -8,27 +9,44 @@
 
 namespace {
 float gInterfaceSize = 1;
+ScreenProfile gScreen;
 bool usable(float size) { return size >= 0.5f && size <= 2.0f; }  // also false for NaN
 }  // namespace
 
 void UiCanvas::setInterfaceSize(float size) { gInterfaceSize = usable(size) ? size : 1.0f; }
 float UiCanvas::currentInterfaceSize() { return gInterfaceSize; }
 
-UiCanvas UiCanvas::forWindow(int w, int h) { return forWindow(w, h, gInterfaceSize); }
+void UiCanvas::setScreen(const ScreenProfile& screen) { gScreen = screen; }
+const ScreenProfile& UiCanvas::currentScreen() { return gScreen; }
 
-UiCanvas UiCanvas::forWindow(int w, int h, float interfaceSize) {
+UiCanvas UiCanvas::forWindow(int w, int h) { return forWindow(w, h, gInterfaceSize, gScreen); }
+UiCanvas UiCanvas::forWindow(int w, int h, float interfaceSize) { return forWindow(w, h, interfaceSize, gScreen); }
+
+UiCanvas UiCanvas::forWindow(int w, int h, float interfaceSize, const ScreenProfile& screen) {
   UiCanvas c;
   c.pixelsW = std::max(1, w);
   c.pixelsH = std::max(1, h);
+  c.screen = screen;
+  float k = screen.pixelsPerCss > 0 && std::isfinite(screen.pixelsPerCss) ? screen.pixelsPerCss : 1.0f;
+  c.screen.pixelsPerCss = k;
+  // Insets are kept to a third of the screen each way, whatever the page says.
+  auto inset = [](float css, float k, int size) { return std::isfinite(css) ? std::clamp(css * k, 0.0f, size / 3.0f) : 0.0f; };
+  float l = inset(screen.insetL, k, c.pixelsW), r = inset(screen.insetR, k, c.pixelsW);
+  float t = inset(screen.insetT, k, c.pixelsH), b = inset(screen.insetB, k, c.pixelsH);
+  float safeW = c.pixelsW - l - r, safeH = c.pixelsH - t - b;
+  c.originX = l;
+  c.originY = t;
   c.interfaceSize = usable(interfaceSize) ? interfaceSize : 1.0f;
-  c.scale = std::min(c.pixelsW / 1920.0f, c.pixelsH / 1080.0f) * c.interfaceSize;
-  c.width = c.pixelsW / c.scale;
-  c.height = c.pixelsH / c.scale;
+  c.scale = std::min(safeW / 1920.0f, safeH / 1080.0f) * c.interfaceSize;
+  c.width = safeW / c.scale;
+  c.height = safeH / c.scale;
+  c.minTarget = screen.touch ? c.cssToCanvas(ScreenProfile::kTouchTarget) : 0;
   return c;
 }
 
 UiCanvas::Box UiCanvas::toWindow(const Rect& r) const {
-  return {r.x * scale, (height - r.y - r.h) * scale, (r.x + r.w) * scale, (height - r.y) * scale};
+  return {originX + r.x * scale, originY + (height - r.y - r.h) * scale, originX + (r.x + r.w) * scale,
+          originY + (height - r.y) * scale};
 }
 
 Rect UiCanvas::bannerRect(const ads::BannerRecord& b) const {

@@ -193,6 +193,17 @@ void text(ImDrawList& dl, const UiFonts& fonts, const Text& t, const Rect& r, co
   }
 }
 
+// A picture flush with an edge of the canvas reaches out to the screen's edge, past the
+// safe area's inset (a panel's backdrop under a phone's notch).
+WidgetPainter::Box bleed(WidgetPainter::Box b, const UiCanvas& cv) {
+  const float right = cv.originX + cv.width * cv.scale, bottom = cv.originY + cv.height * cv.scale;
+  if (b.x0 <= cv.originX + 0.5f) b.x0 = std::min(b.x0, 0.0f);
+  if (b.y0 <= cv.originY + 0.5f) b.y0 = std::min(b.y0, 0.0f);
+  if (b.x1 >= right - 0.5f) b.x1 = std::max(b.x1, static_cast<float>(cv.pixelsW));
+  if (b.y1 >= bottom - 0.5f) b.y1 = std::max(b.y1, static_cast<float>(cv.pixelsH));
+  return b;
+}
+
 void slider(ImDrawList& dl, const Slider& sl, WidgetPainter::Box b, float s, float dim) {
   float cy = (b.y0 + b.y1) / 2, hh = (b.y1 - b.y0) * 0.2f;
   float range = sl.maxValue - sl.minValue;
@@ -246,11 +257,12 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, 
     }
     ImVec2 m = ImGui::GetIO().MousePos;  // a button under the pointer lights up
     bool hover = btn && !disabled && m.x >= b.x0 && m.x < b.x1 && m.y >= b.y0 && m.y < b.y1;
-    Box fb = b;
+    bool flushPicture = st.kind == SpriteKind::Picture || st.kind == SpriteKind::Card;
+    Box fb = btn || sl || flushPicture ? b : bleed(b, cv);
     bool filled = drawn && img->filled;
     if (filled && st.kind != SpriteKind::Picture)
       fb.x1 = b.x0 + (b.x1 - b.x0) * std::clamp(img->fillAmount, 0.0f, 1.0f);
-    bool fullScreen = b.x0 <= 0.5f && b.y0 <= 0.5f && b.x1 >= cv.pixelsW - 0.5f && b.y1 >= cv.pixelsH - 0.5f;
+    bool fullScreen = fb.x0 <= 0.5f && fb.y0 <= 0.5f && fb.x1 >= cv.pixelsW - 0.5f && fb.y1 >= cv.pixelsH - 0.5f;
     if (filled && st.kind == SpriteKind::Flat && fb.x1 < b.x1)  // the empty part of a bar
       paintShaded(dl, b, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, {0.03f, 0.04f, 0.07f, 0.75f * top.a}, (b.y1 - b.y0) / 2);
     if (fb.x1 > fb.x0 && std::max(top.a, bottom.a) > 0.004f)

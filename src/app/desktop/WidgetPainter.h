@@ -28,6 +28,7 @@ class WidgetPainter {
   // Moves the slider being dragged, if any.
   void drag(float x);
   void release() { dragging_.reset(); }
+  bool dragging() const { return static_cast<bool>(dragging_); }
   // The topmost widget object of any kind under (x, y) (on-screen driving controls).
   GameObject* objectAt(float x, float y) const;
   // How rear views (RearView widgets) get the scene drawn into them; none: their glass stays dark.

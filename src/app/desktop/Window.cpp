@@ -8,6 +8,9 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 #include <stb_image_write.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +26,7 @@
 #include "app/desktop/InputMap.h"
 #include "app/desktop/KeyBindings.h"
 #include "app/desktop/RecordNotice.h"
+#include "app/desktop/TouchFingers.h"
 #include "app/desktop/UiFonts.h"
 #include "app/desktop/UiPictures.h"
 #include "app/desktop/WidgetPainter.h"
@@ -98,11 +102,7 @@ struct GameWindow::Impl {
   SDL_Window* win = nullptr;
   SDL_GLContext ctx = nullptr;
   bool imgui = false;
-  // Touches on the driving controls, each held on its own (gas and steering at once).
-  std::vector<SDL_FingerID> fingersOnControls;
-  bool fingerOnControls(SDL_FingerID f) const {
-    return std::find(fingersOnControls.begin(), fingersOnControls.end(), f) != fingersOnControls.end();
-  }
+  TouchFingers fingers;  // what each finger on the screen does
   bool tiltSensor = false;  // a real orientation sensor reports the tilt (the browser on a phone)
   UiFonts fonts;
   ImGuiPointer pointer;  // ImGui's, in drawable pixels
@@ -116,6 +116,7 @@ struct GameWindow::Impl {
   Mixer mixer;
   bool remembersPlace = false;  // playing: the window's place and size are saved as they change
   bool keepFrames = false, focused = true, paused = false, mouseDown = false, onControls = false;
+  bool touching = false;  // the press went to the world (Input's touch and mouse button)
   float lastMouseX = 0;
   bool overlay = false;  // F3: frame figures and driving state
   double captureAt = -1;
@@ -200,20 +201,38 @@ struct GameWindow::Impl {
   int windowedW = 0, windowedH = 0;  // the size to come back to from full screen
   void setFullscreen(bool on) {
     if (on == fullscreen()) return;
+#ifdef __EMSCRIPTEN__
+    // The page's full screen: the browser allows it for a while after the player's press.
+    EM_ASM({ if (Module.truckFullscreen) Module.truckFullscreen($0 !== 0); }, on ? 1 : 0);
+#else
     if (on) SDL_GetWindowSize(win, &windowedW, &windowedH);
     SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // Without a window manager (or with some) the old size does not come back by itself.
     if (!on && windowedW > 0) SDL_SetWindowSize(win, windowedW, windowedH);
     DesktopSettings::setFullscreen(on);
+#endif
   }
-  bool fullscreen() const { return (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  bool fullscreen() const {
+#ifdef __EMSCRIPTEN__
+    // The page asks for full screen itself (at the player's gestures): SDL does not see it.
+    return EM_ASM_INT({ return document.fullscreenElement || document.webkitFullscreenElement ? 1 : 0; }) != 0;
+#else
+    return (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+#endif
+  }
   WindowControls controls() {
-    return {[this](bool on) { setFullscreen(on); },
-            [this](bool on) {
-              DesktopSettings::setVsync(on);
-              if (remembersPlace) SDL_GL_SetSwapInterval(on ? 1 : 0);
-            },
-            [this] { return static_cast<int>(renderer.quality()); }};
+    WindowControls c{[this](bool on) { setFullscreen(on); },
+                     [this](bool on) {
+                       DesktopSettings::setVsync(on);
+                       if (remembersPlace) SDL_GL_SetSwapInterval(on ? 1 : 0);
+                     },
+                     [this] { return static_cast<int>(renderer.quality()); }};
+    c.fullscreenNow = fullscreen();
+#ifdef __EMSCRIPTEN__
+    c.vsyncRow = false;  // the browser paces the frames
+    c.keyRows = !UiCanvas::currentScreen().touch;
+#endif
+    return c;
   }
   // The window's place and size while it is an ordinary window (not full screen or maximised).
   void rememberPlace() {
@@ -238,6 +257,50 @@ struct GameWindow::Impl {
     else if (sc == SDL_SCANCODE_F3) overlay = !overlay;
     else return false;
     return true;
+  }
+
+  // A press of the mouse or of the primary finger: an ad, a widget, the driving controls
+  // (mouse only: each finger on them is its own pointer), else a touch of the world.
+  void pressAt(float x, float y, int w, int h, bool mouse) {
+    mouseDown = true;
+    lastMouseX = x;
+    if (ads.press(x, y, w, h)) return;  // the ad takes the press; its mark closes it
+    if (widgets.press(x, y)) return;
+    if (mouse && input.pointerOnControls(x, y, w, h)) {
+      onControls = true;
+      Input::useDevice(InputDevice::Touch);  // the on-screen pedals, pressed with the mouse
+      input.pointer(true, x, y);
+      return;
+    }
+    touching = true;
+    Input::mouseButton(true);
+    Input::touchBegin({x, static_cast<float>(h) - y});
+  }
+  // The mouse or the primary finger moved to (x, y); dy: upwards, in pixels.
+  void moveTo(float x, float y, float dy, int w, int h) {
+    float dx = x - lastMouseX;
+    lastMouseX = x;
+    Input::setMousePosition({x, static_cast<float>(h) - y});
+    if (!tiltSensor) input.tilt(x / std::max(1, w) * 2 - 1);  // the mouse stands in for a tilt sensor
+    Input::mouseMove(dx / std::max(1, w) * 40.0f);
+    if (!mouseDown) return;
+    widgets.drag(x);
+    if (onControls) input.pointer(true, x, y);
+    else if (touching) Input::touchMove({dx, dy});
+  }
+  void releasePress() {
+    if (!mouseDown) return;
+    mouseDown = false;
+    widgets.release();
+    if (onControls) {
+      onControls = false;
+      input.pointer(false, 0, 0);
+    }
+    if (touching) {
+      touching = false;
+      Input::mouseButton(false);
+      Input::touchEnd();
+    }
   }
 
   // Background and foreground of the phone: pause and focus in the documented order.
@@ -386,6 +449,8 @@ void GameWindow::tilt(float right) {
   impl_->input.tilt(right);
 }
 
+bool GameWindow::steersByTilt() const { return impl_->input.steersByTilt(); }
+
 void GameWindow::present() { SDL_GL_SwapWindow(impl_->win); }
 
 void GameWindow::applySavedSettings() {
@@ -449,73 +514,48 @@ bool GameWindow::handle(const SDL_Event& e) {
         default: break;
       }
       return true;
-    case SDL_MOUSEBUTTONDOWN:
     case SDL_FINGERDOWN: {
       if (ImGui::GetIO().WantCaptureMouse) return true;  // the settings section or the help takes it
-      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button != SDL_BUTTON_LEFT) return true;
-      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID) return true;
-      float x = e.type == SDL_FINGERDOWN ? e.tfinger.x * w : e.button.x * kx;
-      float y = e.type == SDL_FINGERDOWN ? e.tfinger.y * h : e.button.y * ky;
-      if (e.type == SDL_FINGERDOWN) Input::useDevice(InputDevice::Touch);
-      if (e.type == SDL_FINGERDOWN && !m.ads.coversScreen() && m.input.pointerOnControls(x, y, w, h)) {  // each finger on its own
-        m.fingersOnControls.push_back(e.tfinger.fingerId);
-        m.input.pointer(fingerPointer(e), true, x, y);
-        return true;
+      float x = e.tfinger.x * w, y = e.tfinger.y * h;
+      Input::useDevice(InputDevice::Touch);
+      bool onControls = !m.ads.coversScreen() && m.input.pointerOnControls(x, y, w, h);
+      switch (m.fingers.down(e.tfinger.fingerId, onControls)) {
+        case TouchFingers::Role::Controls: m.input.pointer(fingerPointer(e), true, x, y); break;
+        case TouchFingers::Role::Primary: m.pressAt(x, y, w, h, false); break;
+        default: break;  // a further finger beside the widgets
       }
-      if (e.type == SDL_FINGERDOWN && m.mouseDown) return true;  // a second finger beside the widgets
-      m.mouseDown = true;
-      m.lastMouseX = x;
-      if (m.ads.press(x, y, w, h)) return true;  // the ad takes the press; its mark closes it
-      if (m.widgets.press(x, y)) return true;
-      if (m.input.pointerOnControls(x, y, w, h)) {
-        m.onControls = true;
-        Input::useDevice(InputDevice::Touch);  // the on-screen pedals, pressed with the mouse
-        m.input.pointer(true, x, y);
-        return true;
-      }
-      Input::mouseButton(true);
-      Input::touchBegin({x, static_cast<float>(h) - y});
       return true;
     }
-    case SDL_MOUSEMOTION:
     case SDL_FINGERMOTION: {
-      if (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) return true;
-      float x = e.type == SDL_FINGERMOTION ? e.tfinger.x * w : e.motion.x * kx;
-      float y = e.type == SDL_FINGERMOTION ? e.tfinger.y * h : e.motion.y * ky;
-      if (e.type == SDL_FINGERMOTION && m.fingerOnControls(e.tfinger.fingerId)) {
-        m.input.pointer(fingerPointer(e), true, x, y);
-        return true;
-      }
-      float dx = x - m.lastMouseX, dy = e.type == SDL_FINGERMOTION ? -e.tfinger.dy * h : -e.motion.yrel * ky;
-      m.lastMouseX = x;
-      Input::setMousePosition({x, static_cast<float>(h) - y});
-      if (!m.tiltSensor) m.input.tilt(x / std::max(1, w) * 2 - 1);  // the mouse stands in for a tilt sensor
-      Input::mouseMove(dx / std::max(1, w) * 40.0f);
-      if (!m.mouseDown) return true;
-      m.widgets.drag(x);
-      if (m.onControls) m.input.pointer(true, x, y);
-      else Input::touchMove({dx, dy});
+      float x = e.tfinger.x * w, y = e.tfinger.y * h;
+      TouchFingers::Role was = m.fingers.roleOf(e.tfinger.fingerId);
+      bool onControls = !m.ads.coversScreen() && m.input.pointerOnControls(x, y, w, h);
+      TouchFingers::Role now = m.fingers.move(e.tfinger.fingerId, onControls, !m.widgets.dragging());
+      if (was == TouchFingers::Role::Primary && now == TouchFingers::Role::Controls) m.releasePress();
+      if (now == TouchFingers::Role::Controls) m.input.pointer(fingerPointer(e), true, x, y);
+      if (now == TouchFingers::Role::Primary) m.moveTo(x, y, -e.tfinger.dy * h, w, h);
       return true;
     }
-    case SDL_MOUSEBUTTONUP:
     case SDL_FINGERUP:
-      if (e.type == SDL_MOUSEBUTTONUP && (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID))
-        return true;
-      if (e.type == SDL_FINGERUP && m.fingerOnControls(e.tfinger.fingerId)) {
-        std::erase(m.fingersOnControls, e.tfinger.fingerId);
-        m.input.pointer(fingerPointer(e), false, 0, 0);
-        return true;
+      switch (m.fingers.up(e.tfinger.fingerId)) {
+        case TouchFingers::Role::Controls: m.input.pointer(fingerPointer(e), false, 0, 0); break;
+        case TouchFingers::Role::Primary: m.releasePress(); break;
+        default: break;
       }
-      if (!m.mouseDown) return true;
-      m.mouseDown = false;
-      m.widgets.release();
-      if (m.onControls) {
-        m.onControls = false;
-        m.input.pointer(false, 0, 0);
-      } else {
-        Input::mouseButton(false);
-        Input::touchEnd();
-      }
+      return true;
+    // The mouse; SDL's copies of touches as mouse events are left out (the fingers above).
+    case SDL_MOUSEBUTTONDOWN:
+      if (ImGui::GetIO().WantCaptureMouse) return true;
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return true;
+      m.pressAt(e.button.x * kx, e.button.y * ky, w, h, true);
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      m.moveTo(e.motion.x * kx, e.motion.y * ky, -e.motion.yrel * ky, w, h);
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return true;
+      m.releasePress();
       return true;
     case SDL_KEYDOWN:
       if (m.desktopKey(e.key)) return true;

@@ -29,6 +29,8 @@ class GameWindow {
   // The device's tilt from its orientation sensor, -1 (left) .. 1 (right); from then on the
   // mouse no longer stands in for it.
   void tilt(float right);
+  // The on-screen driving controls are shown and steer by tilt now.
+  bool steersByTilt() const;
   // Keeps the first frame drawn once the game's real time reaches `seconds` (scenario runs).
   void captureAt(double seconds);
   // Writes the kept frame, else the last rendered one, as a PNG; "" or the error.

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -178,6 +179,22 @@ EMSCRIPTEN_KEEPALIVE const char* truck_widget_box(const char* path) {
   out = buf;
   return out.c_str();
 }
+// The screen as the page sees it: a touch screen or not, canvas pixels per CSS pixel, and the
+// safe area's insets in CSS pixels (left, top, right, bottom). Out-of-range values are
+// kept to what a screen can have.
+EMSCRIPTEN_KEEPALIVE void truck_screen(int touch, float pixelsPerCss, float left, float top, float right, float bottom) {
+  auto css = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 500.0f) : 0.0f; };
+  ScreenProfile p;
+  p.touch = touch != 0;
+  p.pixelsPerCss = std::isfinite(pixelsPerCss) ? std::clamp(pixelsPerCss, 0.25f, 8.0f) : 1.0f;
+  p.insetL = css(left);
+  p.insetT = css(top);
+  p.insetR = css(right);
+  p.insetB = css(bottom);
+  UiCanvas::setScreen(p);
+}
+// 1 while the driving controls steer by the phone's tilt (the page keeps the screen awake).
+EMSCRIPTEN_KEEPALIVE int truck_tilt_steering() { return gPage && gPage->window.steersByTilt() ? 1 : 0; }
 // The phone's roll from the page's orientation sensor, -1 .. 1 (tilt steering).
 EMSCRIPTEN_KEEPALIVE void truck_tilt(float right) {
   if (gPage) gPage->window.tilt(std::clamp(right, -1.0f, 1.0f));

@@ -232,7 +232,8 @@ class Loader : public LoadContext {
     // Scene-file key -> field of the rect type.
     static const std::pair<const char*, const char*> keys[] = {
         {"anchorMin", "anchorMin"}, {"anchorMax", "anchorMax"}, {"anchor", "anchor"},
-        {"pivot", "pivot"},         {"size", "sizeDelta"},      {"position", "anchoredPosition"}};
+        {"pivot", "pivot"},         {"size", "sizeDelta"},      {"position", "anchoredPosition"},
+        {"touchSize", "touchSize"}, {"touchMove", "touchMove"}};
     const TypeInfo* type = Registry::get().find("RectTransform");
     if (!type || !type->create) fail(at, "no RectTransform type is registered");
     if (!r.is_object()) fail(at, "expected an object");
@@ -240,7 +241,7 @@ class Loader : public LoadContext {
     for (auto it = r.begin(); it != r.end(); ++it) {
       auto key = std::find_if(std::begin(keys), std::end(keys), [&](auto& k) { return it.key() == k.first; });
       const FieldInfo* f = key == std::end(keys) ? nullptr : type->findField(key->second);
-      if (!f) fail(at + "/" + it.key(), "unknown key (expected anchorMin, anchorMax, anchor, pivot, size, position)");
+      if (!f) fail(at + "/" + it.key(), "unknown key (expected anchorMin, anchorMax, anchor, pivot, size, position, touchSize, touchMove)");
       if (std::string err = f->load(rect.get(), toData(it.value()), *this); !err.empty()) fail(at + "/" + it.key(), err);
     }
     return std::static_pointer_cast<Transform>(rect);

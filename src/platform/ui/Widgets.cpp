@@ -1,5 +1,6 @@
 #include "platform/ui/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Registry.h"
@@ -33,19 +34,28 @@ void Slider::setValue(float v) {
   if (value_ != before) onValueChanged.Invoke(Value{static_cast<double>(value_)});
 }
 
-Rect canvasRect(const GameObject& go, float canvasW, float canvasH) {
+Rect canvasRect(const GameObject& go, float canvasW, float canvasH, float minPressable) {
   auto* rt = dynamic_cast<const RectTransform*>(&go.transform());
   Rect parent{0, 0, canvasW, canvasH};
   if (go.parent() && dynamic_cast<const RectTransform*>(&go.parent()->transform()))
-    parent = canvasRect(*go.parent(), canvasW, canvasH);
+    parent = canvasRect(*go.parent(), canvasW, canvasH, minPressable);
   if (!rt) return parent;
   float ax0 = parent.x + parent.w * rt->anchorMin.x, ay0 = parent.y + parent.h * rt->anchorMin.y;
   float ax1 = parent.x + parent.w * rt->anchorMax.x, ay1 = parent.y + parent.h * rt->anchorMax.y;
-  float w = (ax1 - ax0) + rt->sizeDelta.x, h = (ay1 - ay0) + rt->sizeDelta.y;
+  const bool touch = minPressable > 0;
+  Vector2 size = touch && (rt->touchSize.x != 0 || rt->touchSize.y != 0) ? rt->touchSize : rt->sizeDelta;
+  float w = (ax1 - ax0) + size.x, h = (ay1 - ay0) + size.y;
   Vector2 p = rt->anchoredPosition();
+  if (touch) p = {p.x + rt->touchMove.x, p.y + rt->touchMove.y};
   // The pivot sits at the anchor reference point plus the anchored position.
   float px = ax0 + (ax1 - ax0) * rt->pivot.x + p.x, py = ay0 + (ay1 - ay0) * rt->pivot.y + p.y;
-  return {px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};
+  Rect r{px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};
+  if (touch && (go.GetComponent<Button>() || go.GetComponent<Slider>())) {
+    // Grown about its centre; what it holds is laid out in the grown rectangle.
+    float gw = std::max(0.0f, minPressable - r.w), gh = std::max(0.0f, minPressable - r.h);
+    r = {r.x - gw / 2, r.y - gh / 2, r.w + gw, r.h + gh};
+  }
+  return r;
 }
 
 void RectTransform::Register(TypeBuilder<RectTransform>& t) {
@@ -53,6 +63,8 @@ void RectTransform::Register(TypeBuilder<RectTransform>& t) {
   t.field("anchorMax", &RectTransform::anchorMax);
   t.field("pivot", &RectTransform::pivot);
   t.field("sizeDelta", &RectTransform::sizeDelta);
+  t.field("touchSize", &RectTransform::touchSize);
+  t.field("touchMove", &RectTransform::touchMove);
   t.property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
   t.property("anchor", &RectTransform::anchor, &RectTransform::setAnchor);
 }

@@ -17,6 +17,10 @@ class RectTransform : public Transform {
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
   Vector2 sizeDelta{100, 100};
+  // On a touch screen: the size instead of sizeDelta (none when 0 by 0), and a shift of the
+  // anchored position, where bigger targets would otherwise meet.
+  Vector2 touchSize{0, 0};
+  Vector2 touchMove{0, 0};
   Vector2 anchoredPosition() const { return {localPosition().x, localPosition().y}; }
   void setAnchoredPosition(Vector2 p) { setLocalPosition({p.x, p.y, localPosition().z}); }
   // Both anchors at one point (reads anchorMin).
@@ -25,8 +29,11 @@ class RectTransform : public Transform {
 };
 
 // A widget's rectangle in canvas pixels (origin bottom-left), from its layout chain.
+// minPressable > 0 lays out for a touch screen: touchSize and touchMove apply, and buttons
+// and sliders are grown about their centres to at least minPressable each way (with what
+// they hold).
 struct Rect { float x = 0, y = 0, w = 0, h = 0; };
-Rect canvasRect(const GameObject& go, float canvasW = 1920, float canvasH = 1080);
+Rect canvasRect(const GameObject& go, float canvasW = 1920, float canvasH = 1080, float minPressable = 0);
 
 // A graphic: an enabled flag and a colour, shared by images and texts.
 class Graphic : public Component {

@@ -202,7 +202,7 @@ TEST(SceneLoaderTest, BadFilesAreRefusedWithOneClearMessage) {
        "bad.json: /objects/0/components/0/onClick: [0].method: no component of '/A' has a method 'Fly'"},
       {"missing objects", R"({"object": []})", "bad.json: /object: unknown key"},
       {"rect key", R"({"objects": [{"name": "A", "rect": {"sizeDelta": [1, 2]}}]})",
-       "bad.json: /objects/0/rect/sizeDelta: unknown key (expected anchorMin, anchorMax, anchor, pivot, size, position)"},
+       "bad.json: /objects/0/rect/sizeDelta: unknown key (expected anchorMin, anchorMax, anchor, pivot, size, position, touchSize, touchMove)"},
       {"rect value", R"({"objects": [{"name": "A", "rect": {"anchor": [1]}}]})", "bad.json: /objects/0/rect/anchor: expected"},
       {"asset kind", R"({"assets": {"meshes": []}, "objects": []})",
        "bad.json: /assets/meshes: unknown asset kind (expected clips, materials)"},

@@ -1,6 +1,8 @@
 // The page around the game: loading progress, errors, the canvas at the screen's pixel
-// size, landscape and fullscreen on the first touch, sound unlocked by that touch, tilt
-// steering from the orientation sensor, and the service worker that keeps the game offline.
+// size, landscape and fullscreen asked at the player's gestures, sound unlocked by the
+// first, the screen's touch and safe area told to the game, tilt steering from the
+// orientation sensor (the screen kept awake meanwhile), and the service worker that keeps
+// the game offline.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -50,6 +52,7 @@
         document.getElementById('loading').style.display = 'none';
         document.body.classList.add('playing');
         canvas.focus();
+        tellScreen();
       });
     },
     // A quit in a browser ends the game, not the page: it says so and can start again.
@@ -68,24 +71,87 @@
     fail('This browser cannot draw with WebGL 2.');
   }
 
-  // Browsers allow fullscreen, an orientation lock and sound only from a player's gesture.
-  let unlocked = false;
-  function firstGesture() {
-    if (unlocked) return;
-    unlocked = true;
+  // Browsers allow fullscreen, an orientation lock and sound only from a player's gesture,
+  // and only a finished one counts (a touch's end or a click, not its start). A refusal is
+  // not final: every later gesture asks again until both are granted.
+  const touchScreen = () => matchMedia('(pointer: coarse)').matches;
+  page.fullscreenAsks = 0;
+  let screenSettled = false, asking = false, tiltAsked = false;
+  function askForTheScreen() {
+    if (screenSettled || asking || !touchScreen()) return;
     const root = document.documentElement;
     const full = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (full && matchMedia('(pointer: coarse)').matches) {
-      Promise.resolve(full.call(root, { navigationUI: 'hide' }))
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-        .catch(() => {});
+    if (!full) { screenSettled = true; return; }
+    asking = true;
+    page.fullscreenAsks++;
+    const lock = () => {
+      const o = screen.orientation;
+      if (!o || !o.lock) return true;  // nothing to lock here: full screen is all there is
+      return o.lock('landscape').then(() => true, (e) => e && e.name === 'NotSupportedError');
+    };
+    Promise.resolve(document.fullscreenElement || document.webkitFullscreenElement ? null : full.call(root, { navigationUI: 'hide' }))
+      .then(lock)
+      .then((done) => { screenSettled = done === true; }, () => {})
+      .finally(() => { asking = false; });
+  }
+  // The settings' "Full screen" box (the game calls this just after the player's press).
+  window.Module.truckFullscreen = (on) => {
+    const root = document.documentElement;
+    if (on) {
+      const full = root.requestFullscreen || root.webkitRequestFullscreen;
+      if (full) Promise.resolve(full.call(root, { navigationUI: 'hide' })).catch(() => {});
+    } else if (document.fullscreenElement || document.webkitFullscreenElement) {
+      Promise.resolve((document.exitFullscreen || document.webkitExitFullscreen).call(document)).catch(() => {});
     }
+  };
+  function onGesture() {
+    askForTheScreen();
     const ctx = window.Module.SDL2 && window.Module.SDL2.audioContext;
     if (ctx && ctx.state === 'suspended') ctx.resume().catch(() => {});
-    listenToTilt();
+    if (!tiltAsked) { tiltAsked = true; listenToTilt(); }
   }
-  for (const kind of ['pointerdown', 'touchstart', 'keydown'])
-    window.addEventListener(kind, firstGesture, { capture: true, passive: true });
+  for (const kind of ['touchend', 'click', 'keydown'])
+    window.addEventListener(kind, onGesture, { capture: true, passive: true });
+
+  // The screen as the game lays itself out on it: a touch screen wants bigger targets, and
+  // a notch or rounded corners (the safe area's insets, in CSS pixels) are kept clear.
+  const safe = document.createElement('div');
+  safe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(safe);
+  let toldScreen = '';
+  function tellScreen() {
+    if (!page.ready) return;
+    const cs = getComputedStyle(safe);
+    const inset = ['Left', 'Top', 'Right', 'Bottom'].map((side) => parseFloat(cs['padding' + side]) || 0);
+    const k = canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : ratio;  // canvas pixels per CSS pixel
+    const args = [touchScreen() ? 1 : 0, k, ...inset];
+    if (args.join() === toldScreen) return;
+    toldScreen = args.join();
+    page.screen = { touch: args[0] === 1, pixelsPerCss: k, inset };
+    window.Module.ccall('truck_screen', null, ['number', 'number', 'number', 'number', 'number', 'number'], args);
+  }
+  window.addEventListener('resize', tellScreen);
+  window.addEventListener('orientationchange', tellScreen);
+
+  // The screen kept awake while the phone steers by tilt (no finger touches it then).
+  let wakeLock = null, wakeAsking = false;
+  page.wakeLocked = false;
+  function keepAwake() {
+    const tilting = page.ready && document.visibilityState === 'visible' &&
+      window.Module.ccall('truck_tilt_steering', 'number', [], []) === 1;
+    if (tilting && !wakeLock && !wakeAsking && navigator.wakeLock) {
+      wakeAsking = true;
+      navigator.wakeLock.request('screen').then((l) => {
+        wakeLock = l;
+        page.wakeLocked = true;
+        l.addEventListener('release', () => { wakeLock = null; page.wakeLocked = false; });
+      }, () => {}).finally(() => { wakeAsking = false; });
+    } else if (!tilting && wakeLock) {
+      wakeLock.release().catch(() => {});
+    }
+  }
+  setInterval(() => { tellScreen(); keepAwake(); }, 1000);
 
   // Tilt steering: the phone held sideways, rolled like a wheel. The game reads it when the
   // player picks tilt controls.
