@@ -8,8 +8,19 @@
 #include "app/desktop/UiFonts.h"
 #include "platform/store/PlayerPrefs.h"
 
+namespace {
+std::string gStorageNotice;
+}  // namespace
+
+void setStorageNotice(const std::string& text) { gStorageNotice = text; }
+
+std::string saveNotice() {
+  std::string own = Store::playerNotice();
+  return own.empty() ? gStorageNotice : own;
+}
+
 void drawSaveNotice(ImDrawList& dl, const UiFonts& fonts, int width, int height) {
-  const std::string text = Store::playerNotice();
+  const std::string text = saveNotice();
   if (text.empty()) return;
   const UiCanvas canvas = UiCanvas::forWindow(width, height);
   const float size = 32 * canvas.scale, wrap = static_cast<float>(width) * 0.9f;

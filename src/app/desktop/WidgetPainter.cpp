@@ -205,7 +205,11 @@ WidgetPainter::Box bleed(WidgetPainter::Box b, const UiCanvas& cv) {
 }
 
 void slider(ImDrawList& dl, const Slider& sl, WidgetPainter::Box b, float s, float dim) {
-  float cy = (b.y0 + b.y1) / 2, hh = (b.y1 - b.y0) * 0.2f;
+  // A slider grown to a thumb's height on a touch screen keeps its drawn thickness.
+  float cy = (b.y0 + b.y1) / 2, half = std::min(b.y1 - b.y0, 56 * s) / 2;
+  b.y0 = cy - half;
+  b.y1 = cy + half;
+  float hh = (b.y1 - b.y0) * 0.2f;
   float range = sl.maxValue - sl.minValue;
   float f = range != 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
   float hx = b.x0 + (b.x1 - b.x0) * f, kr = (b.y1 - b.y0) * 0.45f;

@@ -18,6 +18,8 @@
 
 #include "MenuManager.h"
 #include "app/GameApp.h"
+#include "app/desktop/InputMap.h"
+#include "app/desktop/SaveNotice.h"
 #include "app/desktop/UiCanvas.h"
 #include "app/desktop/Window.h"
 #include "app/web/WebBench.h"
@@ -27,8 +29,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/store/DiskVfs.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/vehicle/VehicleControls.h"
 
 extern "C" void truck_keep_sdl_helpers();  // js/library.js
 
@@ -40,7 +42,7 @@ constexpr double kSyncEvery = 0.25;  // seconds between two syncs of a changing 
 // The page's side of the storage (js/pre.js): 1 while a sync is under way.
 EM_JS(int, savesBusy, (), { return Module.truckSaves.busy ? 1 : 0; });
 EM_JS(void, syncSaves, (), { Module.truckSaves.sync(); });
-// "" while the storage takes what is written, else why it refused (full, or not allowed).
+// "" while the storage takes what is written, else why it refused (full, not allowed, aborted).
 EM_JS(char*, savesProblem, (), {
   const p = Module.truckSaves.problem || "";
   const n = lengthBytesUTF8(p) + 1;
@@ -61,7 +63,7 @@ struct Page {
   std::unique_ptr<WebBench> bench;
   double lastFrame = 0, lastSync = 0;
   long long dataStamp = 0;
-  bool storageFull = false;
+  bool storageRefused = false;
 };
 Page* gPage = nullptr;
 
@@ -80,21 +82,23 @@ long long dataDirStamp() {
   return stamp;
 }
 
-// A storage that refuses what is written is a full disk to the store: it keeps the writes,
-// tells the player as on the desktop, and saves them once the storage takes them again.
+// The browser's storage under the store: what it refuses (full, not allowed, aborted) is
+// told to the player as the store tells a full disk, in its own words; the store goes on
+// writing into memory, and the saves are offered to the storage again now and then.
 void followStorage(Page& p, double now) {
   char* problem = savesProblem();
-  bool full = problem[0] != '\0';
-  if (full != p.storageFull) {
-    if (full) Debug::LogWarning(std::string("Browser storage refused the saves: ") + problem);
-    else Debug::Log("Browser storage takes the saves again");
-    storage::setDiskFull(full);
-    p.storageFull = full;
-  }
+  std::string why = problem;
   std::free(problem);
+  bool refused = !why.empty();
+  if (refused != p.storageRefused) {
+    if (refused) Debug::LogWarning("Browser storage refused the saves: " + why + "; they are kept and tried again");
+    else Debug::Log("Browser storage takes the saves again");
+    p.storageRefused = refused;
+  }
+  setStorageNotice(refused ? "Progress could not be saved: " + why : "");
   if (savesBusy()) return;
   long long stamp = dataDirStamp();
-  bool retry = full && now - p.lastSync >= 5.0;  // a refusing storage is asked again now and then
+  bool retry = refused && now - p.lastSync >= 5.0;  // a refusing storage is asked again now and then
   if ((stamp != p.dataStamp && now - p.lastSync >= kSyncEvery) || retry) {
     p.dataStamp = stamp;
     p.lastSync = now;
@@ -158,8 +162,17 @@ std::string start(Page& p, int width, int height, int scene) {
 
 }  // namespace
 
-// What the page (and its tests) may ask the game: the scene shown, and where a widget is, so
-// that a test presses what a player would press. Read-only.
+namespace {
+std::string boxText(const UiCanvas::Box& b) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f", b.x0, b.y0, b.x1, b.y1);
+  return buf;
+}
+}  // namespace
+
+// What the page (and its tests) may ask the game: the scene shown, where a widget or a
+// driving control is (so that a test presses what a player would press), the drive input
+// and the save notice; and what the page tells it: the screen and the phone's tilt.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* truck_scene() {
   Scene* s = SceneManager::GetActiveScene();
@@ -173,10 +186,7 @@ EMSCRIPTEN_KEEPALIVE const char* truck_widget_box(const char* path) {
   GameObject* go = path ? GameObject::Find(path) : nullptr;
   if (!gPage || !go || !go->activeInHierarchy()) return out.c_str();
   UiCanvas canvas = UiCanvas::forWindow(gPage->window.width(), gPage->window.height());
-  UiCanvas::Box b = canvas.toWindow(canvas.rectOf(*go));
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f", b.x0, b.y0, b.x1, b.y1);
-  out = buf;
+  out = boxText(canvas.toWindow(canvas.rectOf(*go)));
   return out.c_str();
 }
 // The screen as the page sees it: a touch screen or not, canvas pixels per CSS pixel, and the
@@ -195,12 +205,36 @@ EMSCRIPTEN_KEEPALIVE void truck_screen(int touch, float pixelsPerCss, float left
 }
 // 1 while the driving controls steer by the phone's tilt (the page keeps the screen awake).
 EMSCRIPTEN_KEEPALIVE int truck_tilt_steering() { return gPage && gPage->window.steersByTilt() ? 1 : 0; }
+// A shown driving control ("the accelerator", "the left arrow" ...) in canvas pixels
+// "x0 y0 x1 y1", or "" when it is not shown.
+EMSCRIPTEN_KEEPALIVE const char* truck_control_box(const char* name) {
+  static std::string out;
+  out.clear();
+  if (!gPage || !name) return out.c_str();
+  UiCanvas canvas = UiCanvas::forWindow(gPage->window.width(), gPage->window.height());
+  for (auto& [n, r] : drivingControlRects(canvas))
+    if (n == name) out = boxText(canvas.toWindow(r));
+  return out.c_str();
+}
+// The truck's drive input now: "throttle steer brake".
+EMSCRIPTEN_KEEPALIVE const char* truck_drive() {
+  static char buf[96];
+  const DriveInput& d = VehicleControls::input();
+  std::snprintf(buf, sizeof buf, "%.3f %.3f %.3f", d.throttle, d.steer, d.brake);
+  return buf;
+}
 // The phone's roll from the page's orientation sensor, -1 .. 1 (tilt steering).
 EMSCRIPTEN_KEEPALIVE void truck_tilt(float right) {
   if (gPage) gPage->window.tilt(std::clamp(right, -1.0f, 1.0f));
 }
 // 1 while the consent form waits for the player's answer.
 EMSCRIPTEN_KEEPALIVE int truck_consent_pending() { return ads::SimulatedConsent::get().formPending() ? 1 : 0; }
+// The save notice the player sees now ("" for none).
+EMSCRIPTEN_KEEPALIVE const char* truck_save_notice() {
+  static std::string out;
+  out = saveNotice();
+  return out.c_str();
+}
 // 1 while a full-screen ad covers the game.
 EMSCRIPTEN_KEEPALIVE int truck_ad_on_screen() { return ads::SimulatedAdNetwork::get().fullScreenOnScreen() != 0 ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int truck_frames() { return static_cast<int>(Time::frameCount()); }

@@ -64,6 +64,25 @@
       document.getElementById('again').onclick = again;
     },
     onAbort: (what) => fail('The game stopped: ' + what),
+    // The saves belong to a game in another tab (js/pre.js): this one waits until the
+    // player takes them over, which makes the other tab hand them over.
+    truckOtherTab(takeOver) {
+      page.otherTab = true;
+      const layer = document.getElementById('othertab');
+      layer.style.display = 'flex';
+      document.getElementById('playhere').onclick = () => {
+        layer.style.display = 'none';
+        page.otherTab = false;
+        takeOver();
+      };
+    },
+    // Another tab took the saves over: this game stops (it would write nothing from now on).
+    truckHandedOver() {
+      page.handedOver = true;
+      if (window.Module.pauseMainLoop) window.Module.pauseMainLoop();
+      document.getElementById('handed').style.display = 'flex';
+      document.getElementById('reload').onclick = () => location.reload();
+    },
   };
   window.addEventListener('error', (e) => { if (!page.ready) fail(e.message); });
 
