@@ -18,6 +18,7 @@
 
 #include "MenuManager.h"
 #include "app/GameApp.h"
+#include "app/desktop/DesktopSettings.h"
 #include "app/desktop/InputMap.h"
 #include "app/desktop/SaveNotice.h"
 #include "app/desktop/UiCanvas.h"
@@ -202,6 +203,8 @@ EMSCRIPTEN_KEEPALIVE void truck_screen(int touch, float pixelsPerCss, float left
   p.insetR = css(right);
   p.insetB = css(bottom);
   UiCanvas::setScreen(p);
+  // The sizes offered differ between a touch screen and one with a mouse.
+  if (Store::isOpen()) UiCanvas::setInterfaceSize(DesktopSettings::interfaceSize() / 100.0f);
 }
 // 1 while the driving controls steer by the phone's tilt (the page keeps the screen awake).
 EMSCRIPTEN_KEEPALIVE int truck_tilt_steering() { return gPage && gPage->window.steersByTilt() ? 1 : 0; }

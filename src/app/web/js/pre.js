@@ -131,15 +131,31 @@ Module.preRun.push(function mountSaves() {
       if (!saves.owner) load();
     });
   }
+  // The saves were taken from this tab without a hand-over (it did not answer): it stops.
+  function lostLock() {
+    if (saves.stopped) return;
+    saves.stopped = true;
+    if (Module.truckHandedOver) Module.truckHandedOver();
+  }
   navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
     if (lock) return hold();
-    // Another tab plays: wait, and offer to play here instead.
+    // Another tab plays (or a reloaded page is still going): wait for its saves, and offer
+    // to play here instead, which asks it to hand them over; one that does not answer within
+    // a few seconds (a frozen background tab) has them taken.
     if (Module.truckOtherTab) Module.truckOtherTab(function takeOver() {
       if (channel) channel.postMessage('hand over');
-      navigator.locks.request(LOCK, hold);
+      setTimeout(function () {
+        if (!saves.owner) navigator.locks.request(LOCK, { steal: true }, own).catch(function () {});
+      }, 4000);
     });
+    navigator.locks.request(LOCK, own).catch(lostLock);
     return null;
-  });
+  }).catch(lostLock);
+  function own() {
+    if (saves.owner) return null;  // granted twice (waited, then taken): the first one holds
+    if (Module.truckOwnTab) Module.truckOwnTab();
+    return hold();
+  }
   // Asked by a new tab: the last changes written, then the saves are that tab's.
   if (channel) channel.onmessage = function (e) {
     if (e.data !== 'hand over' || !saves.owner || saves.stopped) return;

@@ -67,14 +67,18 @@
     // The saves belong to a game in another tab (js/pre.js): this one waits until the
     // player takes them over, which makes the other tab hand them over.
     truckOtherTab(takeOver) {
-      page.otherTab = true;
-      const layer = document.getElementById('othertab');
-      layer.style.display = 'flex';
-      document.getElementById('playhere').onclick = () => {
-        layer.style.display = 'none';
-        page.otherTab = false;
-        takeOver();
-      };
+      // Said after a moment: a reloaded page waits a little for its own old saves.
+      page.otherTabTimer = setTimeout(() => {
+        page.otherTab = true;
+        document.getElementById('othertab').style.display = 'flex';
+        document.getElementById('playhere').onclick = takeOver;
+      }, 1000);
+    },
+    // The saves are this tab's now (the other tab handed them over, or closed).
+    truckOwnTab() {
+      clearTimeout(page.otherTabTimer);
+      page.otherTab = false;
+      document.getElementById('othertab').style.display = 'none';
     },
     // Another tab took the saves over: this game stops (it would write nothing from now on).
     truckHandedOver() {
