@@ -27,16 +27,26 @@ bool AdsOverlay::coversScreen() const {
 }
 
 namespace {
-// Centre of the full-screen ad's close mark; its radius is 22 units of a 720-high window.
-ImVec2 closeMark(int width, int height) {
-  float s = height / 720.0f;
-  return {width - 40 * s, 40 * s};
+// Half a touch target in window pixels on a touch screen (0 elsewhere).
+float halfTarget() {
+  const ScreenProfile& sc = UiCanvas::currentScreen();
+  return sc.touch ? ScreenProfile::kTouchTarget / 2 * sc.pixelsPerCss : 0;
 }
-// Centre of the consent form's accept (left) or decline (right) button, 220x64 units.
+// The full-screen ad's close mark: its radius, 22 units of a 720-high window (a thumb's on a
+// touch screen), and its centre in the top-right corner, inside the safe area.
+float closeRadius(int height) { return std::max(22 * (height / 720.0f), halfTarget()); }
+ImVec2 closeMark(int width, int height) {
+  const ScreenProfile& sc = UiCanvas::currentScreen();
+  float in = std::max(40 * (height / 720.0f), closeRadius(height) + 18 * (height / 720.0f));
+  return {width - sc.insetR * sc.pixelsPerCss - in, sc.insetT * sc.pixelsPerCss + in};
+}
+// Centre of the consent form's accept (left) or decline (right) button, 220x64 units (at
+// least a touch target tall on a touch screen); formHalfHeight: half its height in pixels.
 ImVec2 formButton(int width, int height, bool accept) {
   float s = height / 720.0f;
   return {width / 2.0f + (accept ? -130 : 130) * s, height / 2.0f + 80 * s};
 }
+float formHalfHeight(int height) { return std::max(32 * (height / 720.0f), halfTarget()); }
 }  // namespace
 
 bool AdsOverlay::press(float x, float y, int width, int height) const {
@@ -45,7 +55,7 @@ bool AdsOverlay::press(float x, float y, int width, int height) const {
     float s = height / 720.0f;
     for (bool accept : {true, false}) {
       ImVec2 c = formButton(width, height, accept);
-      if (std::abs(x - c.x) <= 110 * s && std::abs(y - c.y) <= 32 * s) {
+      if (std::abs(x - c.x) <= 110 * s && std::abs(y - c.y) <= formHalfHeight(height)) {
         record::answerConsent(accept);
         consent.answerForm(accept);
       }
@@ -57,7 +67,7 @@ bool AdsOverlay::press(float x, float y, int width, int height) const {
   if (!id) return false;
   double now = Engine::get().realtimeSinceStartup();
   ImVec2 c = closeMark(width, height);
-  float r = 22 * (height / 720.0f), dx = x - c.x, dy = y - c.y;
+  float r = closeRadius(height), dx = x - c.x, dy = y - c.y;
   if (id == shownId_ && now - shownAt_ >= 2.0 && dx * dx + dy * dy <= r * r) {
     record::closeAd();
     net.closeFullScreen();
@@ -97,7 +107,8 @@ void AdsOverlay::draw(ImDrawList& dl, const UiFonts& fonts, int width, int heigh
              "May this game show ads chosen for you?");
     for (int i = 0; i < 2; ++i) {
       ImVec2 c = formButton(width, height, i == 0);
-      dl.AddRectFilled({c.x - 110 * s, c.y - 32 * s}, {c.x + 110 * s, c.y + 32 * s},
+      float hh = formHalfHeight(height);
+      dl.AddRectFilled({c.x - 110 * s, c.y - hh}, {c.x + 110 * s, c.y + hh},
                        i == 0 ? rgba(0.2f, 0.55f, 0.3f) : rgba(0.55f, 0.55f, 0.6f), 8 * s);
       centered(dl, fonts, 24 * s, c, rgba(1, 1, 1), i == 0 ? "Accept" : "Decline");
     }
@@ -132,7 +143,7 @@ void AdsOverlay::draw(ImDrawList& dl, const UiFonts& fonts, int width, int heigh
   centered(dl, fonts, 24 * s, {width / 2.0f, height * 0.62f}, rgba(0.7f, 0.7f, 0.8f), buf);
   if (now - shownAt_ >= 2.0) {  // the close mark appears after two seconds
     ImVec2 c = closeMark(width, height);
-    dl.AddCircleFilled(c, 22 * s, rgba(1, 1, 1, 0.9f));
+    dl.AddCircleFilled(c, closeRadius(height), rgba(1, 1, 1, 0.9f));
     centered(dl, fonts, 28 * s, c, rgba(0.1f, 0.1f, 0.1f), "X");
   }
 }

@@ -6,7 +6,10 @@
 // no two visible widgets overlap unless one lies wholly on the other or is meant to cover
 // others, no widget reaches off the screen, no widget lies under a banner that is on
 // screen, no button is hidden behind an opaque panel, and every text has a contrast of at
-// least 4.5:1 with what is behind it. `layout "NAME" needs /PATH ...` also asks that every
+// least 4.5:1 with what is behind it. On a phone held sideways (844x390 CSS px at 3x, a
+// 47 px notch on the left) the canvas is the safe area, and every enabled button and slider
+// must be 44 CSS px on its short side, every driving control 48, and no button within 16 CSS
+// px of a driving control. `layout "NAME" needs /PATH ...` also asks that every
 // button under those paths can be seen and pressed. Every problem is reported; the exit code is 0 only
 // when there is none.
 #include <string>

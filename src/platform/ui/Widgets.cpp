@@ -34,6 +34,11 @@ void Slider::setValue(float v) {
   if (value_ != before) onValueChanged.Invoke(Value{static_cast<double>(value_)});
 }
 
+namespace {
+constexpr float kLayoutWidth = 1920;  // the width screens are laid out for
+constexpr float kSideGroup = 560;     // from the middle: a widget this far out belongs to a side
+}  // namespace
+
 Rect canvasRect(const GameObject& go, float canvasW, float canvasH, float minPressable) {
   auto* rt = dynamic_cast<const RectTransform*>(&go.transform());
   Rect parent{0, 0, canvasW, canvasH};
@@ -47,6 +52,11 @@ Rect canvasRect(const GameObject& go, float canvasW, float canvasH, float minPre
   float w = (ax1 - ax0) + size.x, h = (ay1 - ay0) + size.y;
   Vector2 p = rt->anchoredPosition();
   if (touch) p = {p.x + rt->touchMove.x, p.y + rt->touchMove.y};
+  // A phone wider than the layout: a side group of a centred, full-width layout (far from
+  // the middle) keeps its distance from its own side, so the groups spread to the sides.
+  const bool centred = rt->anchorMin.x == 0.5f && rt->anchorMax.x == 0.5f;
+  if (touch && centred && canvasW > kLayoutWidth && parent.w >= canvasW - 0.5f && std::abs(p.x) >= kSideGroup)
+    p.x += std::copysign((canvasW - kLayoutWidth) / 2, p.x);
   // The pivot sits at the anchor reference point plus the anchored position.
   float px = ax0 + (ax1 - ax0) * rt->pivot.x + p.x, py = ay0 + (ay1 - ay0) * rt->pivot.y + p.y;
   Rect r{px - w * rt->pivot.x, py - h * rt->pivot.y, w, h};

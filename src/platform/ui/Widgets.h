@@ -29,9 +29,10 @@ class RectTransform : public Transform {
 };
 
 // A widget's rectangle in canvas pixels (origin bottom-left), from its layout chain.
-// minPressable > 0 lays out for a touch screen: touchSize and touchMove apply, and buttons
-// and sliders are grown about their centres to at least minPressable each way (with what
-// they hold).
+// minPressable > 0 lays out for a touch screen: touchSize and touchMove apply, buttons and
+// sliders are grown about their centres to at least minPressable each way (with what they
+// hold), and on a parent wider than the layout the side groups of a centred layout move out
+// with their sides.
 struct Rect { float x = 0, y = 0, w = 0, h = 0; };
 Rect canvasRect(const GameObject& go, float canvasW = 1920, float canvasH = 1080, float minPressable = 0);
 
