@@ -20,6 +20,9 @@ BEND_RADIUS = 35.0  # m, every 90-degree bend
 ROAD_WIDTH = 9.0
 BOARD = [0.08, 0.08, 0.09, 1]  # chevron boards: black, with reflective yellow chevrons
 POST = [0.95, 0.95, 0.9, 1]
+RAIL = [0.72, 0.74, 0.78, 1]   # galvanised steel
+RAIL_FROM = 1.0                # m above the yard: the road has rails from this high
+RAIL_SPAN = 3                  # centre-line steps per rail
 REFLECTOR = [0.9, 0.6, 0.15, 1]  # the posts' lit tops, seen far off at night
 
 # Per level: hand-over pose (world position, yaw), road surface height, distance of the
@@ -165,6 +168,35 @@ def segments(world, lv):
     return out
 
 
+def rails(world, lv):
+    """Guard rails on both edges wherever the road runs high on its embankment (the hill),
+    so that a truck that strays is kept on the road rather than rolled down the bank: one
+    rail over every RAIL_SPAN centre-line steps, on a post at its middle."""
+    out = []
+    first = int(lv['junction'] / STEP)
+    high = [i for i in range(first, len(world) - 1) if min(world[i][1], world[i + 1][1]) - lv['surface'] >= RAIL_FROM]
+    runs = [high[k:k + RAIL_SPAN] for k in range(0, len(high), RAIL_SPAN)]
+    for run in runs:
+        a, b = world[run[0]], world[run[-1] + 1]
+        dx, dy, dz = b[0] - a[0], b[1] - a[1], b[2] - a[2]
+        flat = math.hypot(dx, dz) or 1
+        nx, nz = dz / flat, -dx / flat  # to the right of travel
+        yaw = math.degrees(math.atan2(dx, dz))
+        pitch = -math.degrees(math.atan2(dy, flat))
+        length = math.hypot(flat, dy) + 0.3
+        for side, tag in ((1, "R"), (-1, "L")):
+            half = ROAD_WIDTH / 2 - 0.15
+            c = [(a[0] + b[0]) / 2 + nx * half * side, (a[1] + b[1]) / 2 + 0.55, (a[2] + b[2]) / 2 + nz * half * side]
+            rail = box("G%03d%s" % (run[0], tag), c, yaw, pitch, [0.12, 0.32, round(length, 3)], {"color": RAIL})
+            rail["components"][0]["size"] = [0.3, 1.1, round(length, 3)]  # the collider reaches the road
+            rail["components"][0]["center"] = [0, -0.1, 0]
+            rail["children"] = [{"name": "Post", "position": [0, -0.3, 0],
+                                 "components": [{"type": "MeshRenderer", "mesh": "Box", "size": [0.14, 0.6, 0.14],
+                                                 "color": RAIL}]}]
+            out.append(rail)
+    return out
+
+
 def posts(world, lv):
     """Reflective posts on both edges of the road, every 25 m past the junction."""
     out = []
@@ -230,6 +262,7 @@ def prefab(lv):
             {"name": "Road", "children": segments(world, lv)},
             barrier(lv),
             {"name": "Posts", "children": posts(world, lv)},
+            {"name": "Rails", "children": rails(world, lv)},
         ],
     }
     return doc, length

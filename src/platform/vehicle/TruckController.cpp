@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsInternals.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/render/Marker.h"
 #include "platform/route/Route.h"
 #include "platform/vehicle/TruckFigures.h"
@@ -17,6 +18,7 @@ constexpr float kGravity = 9.81f;
 // A change of velocity within one step beyond what driving and braking can do: a knock.
 constexpr float kImpactAcceleration = 35.0f;  // m/s^2
 constexpr float kLyingTilt = 45.0f;           // degrees: no longer upright (side, roof, nose)
+constexpr float kFallenBelow = 3.0f;          // m under the level's lowest ground: out of the world
 }  // namespace
 
 TruckController::Live::Live() = default;
@@ -178,7 +180,9 @@ void TruckController::afterStep(float dt) {
   // On its side or roof and no longer rolling over: set back after a while.
   bool lying = tilt() > kLyingTilt && vel.magnitude() < 3.0f && !rb->isKinematic();
   live_.lyingFor = lying ? live_.lyingFor + dt : 0.0f;
-  if (live_.lyingFor >= recoverAfter) Recover();
+  // Through the ground or off its edge, below the lowest land there is: back on the road at once.
+  bool fallen = !rb->isKinematic() && rb->transform().position().y < TerrainCollider::lowestLive() - kFallenBelow;
+  if (live_.lyingFor >= recoverAfter || fallen) Recover();
 }
 
 void TruckController::Recover() {

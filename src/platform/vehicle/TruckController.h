@@ -5,7 +5,7 @@
 // top speed. It keeps its wheels: anti-roll bars, a low centre of mass, a steering lock
 // that falls with speed to what the tyres can hold, and roll and yaw damping. A truck on
 // its side or roof is set back on its wheels (Recover) after a while, or when the player
-// asks. Every tuning value is a field; `figures` may supply the per-truck ones. The
+// asks, and one that has fallen below the level's lowest land is set back at once. Every tuning value is a field; `figures` may supply the per-truck ones. The
 // active truck (VehicleControls::activeTruck) takes the player's input and is heard; any
 // other truck stands with its parking brake on.
 #include <memory>
