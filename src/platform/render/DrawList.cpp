@@ -104,7 +104,7 @@ struct Walker {
 
   // A ring on the ground under the zone and an arrow bobbing over it.
   void zone(GameObject& go, const ZoneMarker& z, Vector3 scale) {
-    if (!z.visible) return;
+    if (!z.visible || z.reached) return;
     Vector2 size = z.size;
     float floorY = 0;
     if (auto* box = go.GetComponent<BoxCollider>()) {
@@ -121,15 +121,16 @@ struct Walker {
     ring.emissive = {z.color.r * 0.5f, z.color.g * 0.5f, z.color.b * 0.5f, 1};
     ring.translucent = true;
     ring.castShadows = false;
-    if (!z.arrow) return;
+    if (!z.arrow || z.fade <= 0.01f) return;
     float bob = 0.4f * std::sin(out.time * 2.5f);
     Quaternion spin = Quaternion::Euler(0, out.time * 60.0f, 0);
     Mat4 at = Mat4::trs(base + Vector3{0, 4.5f + bob, 0}, spin, Vector3::one());
     for (int i = 0; i < 2; ++i) {  // a shaft and a head pointing down at the goal
       DrawItem& a = i == 0 ? push(PrimitiveMesh::Box, at, {0, 0.9f, 0}, {0.5f, 1.6f, 0.5f}, {})
                            : push(PrimitiveMesh::Cylinder, at, {0, -0.1f, 0}, {1.5f, 0.6f, 1.5f}, {});
-      a.color = z.color;
-      a.emissive = {z.color.r * 0.8f, z.color.g * 0.8f, z.color.b * 0.8f, 1};
+      a.color = {z.color.r, z.color.g, z.color.b, z.color.a * z.fade};
+      a.emissive = {z.color.r * 0.8f * z.fade, z.color.g * 0.8f * z.fade, z.color.b * 0.8f * z.fade, 1};
+      a.translucent = a.color.a < 0.99f;
       a.castShadows = false;
     }
   }

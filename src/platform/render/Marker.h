@@ -16,6 +16,11 @@ class ZoneMarker : public Component {
   Vector2 size;       // footprint in metres (x, z); zero: the object's box collider's
   bool arrow = true;
   bool visible = true;  // false: the zone works but shows nothing
+  // Set while playing, not from the file: how much of the arrow shows, 1 (all) to 0 (none),
+  // as the one heading there comes near; and whether the objective stage that leads there
+  // is done, which puts the whole marker away.
+  float fade = 1;
+  bool reached = false;
 };
 
 // When a vehicle lamp glows: always, or from the state of the truck it is mounted on.

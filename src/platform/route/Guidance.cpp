@@ -9,6 +9,7 @@
 #include "platform/core/Light.h"
 #include "platform/core/LiveList.h"
 #include "platform/core/Registry.h"
+#include "platform/render/Marker.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/PlayerCamera.h"
 #include "platform/vehicle/TruckController.h"
@@ -140,6 +141,21 @@ void RouteGuide::switchControls(const ObjectiveStage* stage) {
     d->SetActive(!walking && !fading);
 }
 
+// A goal's arrow stands out from afar and thins as its mover comes near (so that it never
+// hides the truck driving through); the whole marker goes once its stage is done.
+void RouteGuide::fadeMarkers() {
+  for (auto& child : Route::live()->gameObject().children()) {
+    auto* s = child->GetComponent<ObjectiveStage>();
+    if (!s || !s->target) continue;
+    auto* marker = s->target->GetComponent<ZoneMarker>();
+    if (!marker) continue;
+    GameObject* mover = subject(s);
+    float near = mover ? flatDistance(mover->transform().position(), s->target->transform().position()) : kFadeFar;
+    marker->fade = std::clamp((near - kFadeNear) / (kFadeFar - kFadeNear), 0.0f, 1.0f);
+    marker->reached = s->done;
+  }
+}
+
 // Between a hand-over's fade and the truck appearing, the driving camera would look at
 // nothing from wherever it was left: the screen stays blank instead.
 void RouteGuide::coverEmptyView() {
@@ -162,7 +178,10 @@ void RouteGuide::Update() {
     stage = currentStage();
     who = subject(stage);
   }
-  if (route) switchControls(stage);
+  if (route) {
+    switchControls(stage);
+    fadeMarkers();
+  }
   if (route && stage && who) {
     if (GameObject* a = arrow.get())
       a->transform().setLocalEulerAngles({0, 0, -screenBearing(aimPoint(*route, *stage, *who), *who)});

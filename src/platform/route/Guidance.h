@@ -92,6 +92,8 @@ class RouteGuide : public Behaviour {
   bool standAside();  // hides or shows the read-outs for the panels; true while hidden
   void switchControls(const ObjectiveStage* stage);
   void coverEmptyView();
+  void fadeMarkers();
+  static constexpr float kFadeNear = 10.0f, kFadeFar = 40.0f;  // m: the column gone, and whole
   // The truck's progress along the route, or (before it has been on the road) its nearest place.
   static float progressOf(const Route& route, Vector3 here);
 };

@@ -18,7 +18,7 @@ Route::~Route() { dropHook(); }
 
 void Route::dropHook() {
   if (hook_ < 0) return;
-  if (PhysicsWorld* w = PhysicsWorld::current()) w->removeStepHook(hook_);
+  if (auto w = hookWorld_.lock()) w->removeStepHook(hook_);
   hook_ = -1;
 }
 
@@ -30,17 +30,19 @@ void Route::onWorldActiveChanged(bool active) {
     return;
   }
   LiveList<Route>::get().add(this);
-  if (hook_ < 0)
-    hook_ = PhysicsWorld::get()->addStepHook(
-        [this](float) {
-          if (live() != this) return;
-          TruckController* t = VehicleControls::activeTruck();
-          if (!t) return;
-          if (t != followed_) resetProgress();  // another truck handed over: its own progress
-          followed_ = t;
-          follow(t->transform().position());
-        },
-        PhysicsWorld::Stage::AfterStep);
+  if (hook_ >= 0) return;
+  auto world = PhysicsWorld::get();
+  hookWorld_ = world;
+  hook_ = world->addStepHook(
+      [this](float) {
+        if (live() != this) return;
+        TruckController* t = VehicleControls::activeTruck();
+        if (!t) return;
+        if (t != followed_) resetProgress();  // another truck handed over: its own progress
+        followed_ = t;
+        follow(t->transform().position());
+      },
+      PhysicsWorld::Stage::AfterStep);
 }
 
 Route* Route::live() {

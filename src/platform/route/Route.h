@@ -11,10 +11,13 @@
 // The live route follows the driven truck after every physics step and keeps its progress:
 // the furthest point of the road it has reached (driving on the road, not across the
 // fields). Setting the truck back (R, or after a roll) puts it there, never further on.
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+
+class PhysicsWorld;
 
 class Route : public Component {
  public:
@@ -84,5 +87,6 @@ class Route : public Component {
   Tracker tracker_;
   Place truckPlace_;
   int hook_ = -1;
+  std::weak_ptr<PhysicsWorld> hookWorld_;  // the world the hook is in
   const void* followed_ = nullptr;  // the truck whose progress this is
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -113,6 +115,10 @@ class GroundTest : public ProcessFixture, public ::testing::WithParamInterface<i
  protected:
   void SetUp() override {
     ProcessFixture::SetUp();
+    // The game's own materials (another test may have put a library of its own in place).
+    std::ifstream file(TRUCK_SOURCE_DIR "/assets/materials.json");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(MaterialLibrary::get().loadText(text, "assets/materials.json"), "");
     GameOptions o;
     o.baseDir = TRUCK_SOURCE_DIR;
     GameApp::configureEngine(o);

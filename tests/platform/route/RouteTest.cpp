@@ -3,6 +3,7 @@
 
 #include "../physics/PhysicsFixture.h"
 #include "platform/core/Light.h"
+#include "platform/render/Marker.h"
 #include "platform/route/Autopilot.h"
 #include "platform/route/Guidance.h"
 #include "platform/route/Route.h"
@@ -199,6 +200,41 @@ TEST_F(RouteTest, ScreenBearingIsClockwiseFromTheViewingCamerasHeading) {
   // With the high camera gone, the low one (still facing +z) is the view.
   high->SetActive(false);
   EXPECT_NEAR(RouteGuide::screenBearing({40, 0, 0}, *who), 90.0f, 0.05f);
+}
+
+// The goal's arrow thins as the truck comes near, so that it never hides the truck driving
+// through; once the stage is done the marker is gone.
+TEST_F(RouteTest, AZonesArrowFadesAsTheTruckComesNearAndGoesOnceItsStageIsDone) {
+  ground();
+  Route* r = hairpin();
+  GameObject* zone = object("Zone", {0, 0, 100});
+  auto& marker = add<ZoneMarker>(zone);
+  show(zone);
+  GameObject* stageObject = object("Stage", {}, r->gameObjectPtr());
+  auto& stage = add<ObjectiveStage>(stageObject);
+  stage.target.reset(zone);
+  show(stageObject);
+  GameObject* depot = object("Depot", {20, 0, 0});
+  show(depot);
+  GameObject* next = object("Next", {}, r->gameObjectPtr());  // a later stage keeps the route going
+  add<ObjectiveStage>(next).target.reset(depot);
+  show(next);
+  GameObject* hud = object("Hud", {});
+  add<RouteGuide>(hud);
+  show(hud);
+  GameObject* g = object("Truck", {0, 0.4f, 0});
+  add<Rigidbody>(g);
+  box(g, {2.5f, 2.0f, 7.5f}).center = {0, 1.6f, 0};
+  g->AddComponent<TruckController>();
+  show(g);
+  struct Case { float z; float fade; bool reached; };
+  const Case cases[] = {{20, 1, false}, {75, 0.5f, false}, {88, 0.067f, false}, {99, 0, true}, {60, 1, true}};
+  for (const Case& c : cases) {
+    g->GetComponent<Rigidbody>()->teleport({0, 0.4f, c.z});
+    steps(2);
+    EXPECT_NEAR(marker.fade, c.fade, 0.02f) << c.z;
+    EXPECT_EQ(marker.reached, c.reached) << c.z;
+  }
 }
 
 // A truck on flat ground follows a route with a right and a left bend and stops at its end.
