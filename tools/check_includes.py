@@ -32,9 +32,7 @@ NEVER_REACH = [
     ("platform/render", ("platform/vehicle", "platform/store")),
 ]
 # Breaches still to be mended, as the messages below name them.
-KNOWN = {
-    "circle platform/vehicle <-> platform/route",
-}
+KNOWN = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc")

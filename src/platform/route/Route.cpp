@@ -11,6 +11,15 @@
 #include "platform/vehicle/VehicleControls.h"
 
 namespace {
+// A truck set back on its wheels lands on the live road, at its progress along it.
+[[maybe_unused]] const bool recoversOnTheRoad = [] {
+  TruckController::setRecoveryPoses([](Vector3 from) -> std::optional<Pose> {
+    if (Route* road = Route::live()) return road->recoveryPose(from);
+    return std::nullopt;
+  });
+  return true;
+}();
+
 float flatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 

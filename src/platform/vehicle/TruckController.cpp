@@ -9,7 +9,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Marker.h"
-#include "platform/route/Route.h"
 #include "platform/vehicle/TruckFigures.h"
 #include "platform/vehicle/TruckVehicle.h"
 
@@ -185,10 +184,20 @@ void TruckController::afterStep(float dt) {
   if (live_.lyingFor >= recoverAfter || fallen) Recover();
 }
 
+namespace {
+TruckController::RecoveryPoses& recoveryPoses() {
+  static TruckController::RecoveryPoses poses;
+  return poses;
+}
+}  // namespace
+
+void TruckController::setRecoveryPoses(RecoveryPoses poses) { recoveryPoses() = std::move(poses); }
+
 void TruckController::Recover() {
   if (!gameObjectPtr()) return;
   const Transform& t = transform();
-  if (Route* road = Route::live()) return Recover(road->recoveryPose(t.position()));
+  if (auto& poses = recoveryPoses())
+    if (std::optional<Pose> onRoad = poses(t.position())) return Recover(*onRoad);
   // No road: where it lies, the way it was heading on the ground plane (straight up or
   // down, the way its roof points).
   Vector3 heading = t.forward();

@@ -8,7 +8,9 @@
 // asks, and one that has fallen below the level's lowest land is set back at once. Every tuning value is a field; `figures` may supply the per-truck ones. The
 // active truck (VehicleControls::activeTruck) takes the player's input and is heard; any
 // other truck stands with its parking brake on.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -96,6 +98,10 @@ class TruckController : public Component {
   void Recover();
   // Sets the truck down at rest on its wheels on the ground at (or below) `pose`.
   void Recover(const Pose& pose);
+  // Where Recover() sets a truck standing at `from`, or none: the level's road supplies it
+  // (the route registers this; the vehicle knows no route).
+  using RecoveryPoses = std::function<std::optional<Pose>(Vector3 from)>;
+  static void setRecoveryPoses(RecoveryPoses poses);
 
   void onWorldActiveChanged(bool active) override;
 
