@@ -19,13 +19,13 @@
 #include "app/Runner.h"
 #include "app/ScenarioApi.h"
 #include "MenuManager.h"
+#include "app/desktop/PlayBench.h"
 #include "app/desktop/Window.h"
 #include "app/record/SessionRecorder.h"
 #include "app/scenario/Script.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/render/RearView.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
@@ -70,6 +70,7 @@ struct Options {
   int benchFrames = 0;
   int level = -1;  // --level: the level the gameplay scene starts (benchmarks, screenshots)
   bool mirror = false;  // --mirror: benchmarks with the rear views open
+  bool night = false;   // --night: benchmarks play the level by night (else by day)
   uint64_t seed = 12345;
   std::vector<Click> clicks;
   std::vector<KeyPress> keys;
@@ -107,6 +108,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--level") o.level = static_cast<int>(number(value(), "--level", 0, 99));
     else if (a == "--bench-frames") { o.mode = Options::Mode::Bench; o.benchFrames = static_cast<int>(number(value(), "--bench-frames", 1, 1000000)); }
     else if (a == "--mirror") o.mirror = true;
+    else if (a == "--night") o.night = true;
     else if (a == "--scene") o.scene = static_cast<int>(number(value(), "--scene", 0, 2));
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--record") o.recordFile = value();
@@ -141,7 +143,7 @@ Options parse(int argc, char** argv) {
   if (!o.scenarios.empty() && (!o.clicks.empty() || !o.keys.empty()))
     fail("--click and --key do not go with scenario files (use press and key in the file)");
   if (o.mode != Options::Mode::Play && !o.recordFile.empty()) fail("--record goes with --window only");
-  if (o.mode != Options::Mode::Bench && o.mirror) fail("--mirror goes with --bench-frames only");
+  if (o.mode != Options::Mode::Bench && (o.mirror || o.night)) fail("--mirror and --night go with --bench-frames only");
   if (!o.recordFile.empty()) {  // found out now, not when the session is over
     std::filesystem::path dir = std::filesystem::absolute(o.recordFile).parent_path();
     std::error_code ec;
@@ -167,6 +169,7 @@ std::string startGame(const Options& o, SessionRecorder* recorder) {
     ads::SimulatedConsent::get().settings().required = true;
     ads::SimulatedConsent::get().settings().playerAnswers = true;
   }
+  if (o.mode == Options::Mode::Bench) seedBenchLighting(o.night);
   if (recorder) recorder->start(o.scene, o.seed);
   if (o.level >= 0) MenuManager::LEVELSELECTION_NO = o.level;
   return Engine::get().loadSceneNow(o.scene);
@@ -327,70 +330,13 @@ int screenshotScenario(GameWindow& w, const Options& o) {
   return ok ? 0 : 1;
 }
 
-// Opens every rear view of the loaded scenes, as the level's Mirror button does; true when
-// there was one.
-bool openRearViews() {
-  bool any = false;
-  auto visit = [&](auto& self, GameObject& go) -> void {
-    if (go.GetComponent<RearView>()) {
-      go.SetActive(true);
-      any = true;
-    }
-    for (auto& ch : go.children()) self(self, *ch);
-  };
-  for (GameObject* root : Engine::get().allRoots())
-    if (root) visit(visit, *root);
-  return any;
-}
-
+// The benchmark plays from a store of its own unless --data-dir names one: seeding the
+// lighting never touches the player's saved game.
 int bench(GameWindow& w, const Options& o) {
-  Engine& e = Engine::get();
-  bool mirrorOpen = false;
-  std::vector<double> sceneMs, viewMs;  // --mirror: the 3D frame's time (rear view included) and the rear view's
-  if (o.mirror) w.timePasses(true);
-  // Let the level start (intro, placement), then drive in long curves.
-  std::vector<double> ms;
-  ms.reserve(o.benchFrames);
-  float topSpeed = 0;
-  double presentMs = 0;  // the swap: the software renderer finishes the frame there
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 start = SDL_GetPerformanceCounter();
-  for (int i = 0; i < o.benchFrames && !e.quitRequested(); ++i) {
-    Uint64 a = SDL_GetPerformanceCounter();
-    pump(w, false);
-    VehicleControls::setInput(1.0f, 0.6f * std::sin(i / 90.0f), 0.0f);
-    if (o.mirror && !mirrorOpen) mirrorOpen = openRearViews();
-    e.runFrame(1.0 / 60);
-    if (w.rearViewMs() > 0) {
-      sceneMs.push_back(w.sceneMs() + w.rearViewMs());
-      viewMs.push_back(w.rearViewMs());
-    }
-    Uint64 b = SDL_GetPerformanceCounter();
-    w.present();
-    ms.push_back((SDL_GetPerformanceCounter() - a) * 1000.0 / freq);
-    presentMs += (SDL_GetPerformanceCounter() - b) * 1000.0 / freq;
-    if (TruckController* t = VehicleControls::activeTruck()) topSpeed = std::max(topSpeed, std::fabs(t->speedKmh()));
-  }
-  double total = (SDL_GetPerformanceCounter() - start) / freq;
-  e.shutdown();
+  int rc = runPlayBench(w, {o.benchFrames, std::max(0, o.level), o.night, o.mirror});
+  Engine::get().shutdown();
   Store::close();
-  if (ms.empty()) return 1;
-  std::vector<double> sorted = ms;
-  std::sort(sorted.begin(), sorted.end());
-  auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
-  std::printf("bench: %zu frames at %dx%d in %.2f s: %.1f fps; frame ms p50 %.2f, p99 %.2f, max %.2f "
-              "(%.2f of it finishing the drawing and showing it); %d draw calls; truck top speed %.0f km/h",
-              ms.size(), w.width(), w.height(), total, ms.size() / total, pct(0.5), pct(0.99), sorted.back(),
-              presentMs / ms.size(), w.drawCalls(), topSpeed);
-  auto median = [](std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-  };
-  if (!viewMs.empty())  // each pass timed from an idle pipeline to the end of its drawing
-    std::printf("; rear view open in %zu frames: 3D frame p50 %.2f ms, of which the rear view p50 %.2f ms",
-                viewMs.size(), median(sceneMs), median(viewMs));
-  std::printf("\n");
-  return 0;
+  return rc;
 }
 
 }  // namespace
@@ -401,6 +347,18 @@ bool isDesktopOption(const std::string& a) {
 
 int desktopMain(int argc, char** argv) {
   Options o = parse(argc, argv);
+  struct OwnDir {  // the benchmark's own store, removed after it
+    std::string path;
+    ~OwnDir() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } benchDir;
+  if (o.mode == Options::Mode::Bench && o.dataDir.empty()) {
+    benchDir.path = (std::filesystem::temp_directory_path() / ("truckgame-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(benchDir.path);
+    o.dataDir = benchDir.path;
+  }
   if (o.mode == Options::Mode::Probe) return canOpenWindow() ? 0 : 1;
   bool sound = o.mode == Options::Mode::Play;
   if (!sound) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);

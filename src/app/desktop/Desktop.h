@@ -6,7 +6,8 @@
 //                                                  F9 saves the session so far under DIR/recordings/
 //   truckgame --has-window                         exit 0 when a window can be opened
 //   truckgame --screenshot FILE [--after S] [--click X,Y@S ...] [--scene N] [scenario.scn]
-//   truckgame --bench-frames N [--level L]         frame times on the gameplay scene while driving
+//   truckgame --bench-frames N [--level L] [--night] [--mirror]
+//                                                  frame times while a level is played (PlayBench.h)
 #include <string>
 
 // True for the options that start the desktop frontend.

@@ -119,6 +119,9 @@ struct GameWindow::Impl {
   bool touching = false;  // the press went to the world (Input's touch and mouse button)
   float lastMouseX = 0;
   bool overlay = false;  // F3: frame figures and driving state
+  bool timed = false;    // benchmarks: each pass timed to the end of its drawing
+  double uiMs = 0;
+  int uiDrawCalls = 0;
   double captureAt = -1;
   // The settings the renderer, the mixer and the interface follow, pushed when written (and
   // when a store opens); last, so they go before what they push to.
@@ -373,13 +376,19 @@ int GameWindow::width() const { int w, h; impl_->size(w, h); return w; }
 int GameWindow::height() const { int w, h; impl_->size(w, h); return h; }
 int GameWindow::drawCalls() const { return impl_->renderer.lastDrawCalls(); }
 int GameWindow::graphicsQuality() const { return static_cast<int>(impl_->renderer.quality()); }
-void GameWindow::timePasses(bool on) { impl_->renderer.setTimed(on); }
+int GameWindow::interfaceDrawCalls() const { return impl_->uiDrawCalls; }
+void GameWindow::timePasses(bool on) {
+  impl_->timed = on;
+  impl_->renderer.setTimed(on);
+}
 void GameWindow::fixQuality(int quality) {
   impl_->fixedQuality = std::clamp(quality, 0, 2);
   impl_->applyQuality();
 }
-double GameWindow::sceneMs() const { return impl_->renderer.lastDrawMs(); }
-double GameWindow::rearViewMs() const { return impl_->renderer.lastViewsMs(); }
+GameWindow::PassTimes GameWindow::passTimes() const {
+  const Impl& m = *impl_;
+  return {m.timed ? m.renderer.lastDrawMs() : 0, m.timed ? m.renderer.lastViewsMs() : 0, m.timed ? m.uiMs : 0};
+}
 bool GameWindow::minimised() const { return (SDL_GetWindowFlags(impl_->win) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void GameWindow::render() {
@@ -391,6 +400,7 @@ void GameWindow::render() {
   glBindFramebuffer(GL_FRAMEBUFFER, m.keepFrames ? m.fbo : 0);
   m.renderer.draw(w, h);
 
+  Uint64 uiStart = SDL_GetPerformanceCounter();
   m.fonts.update(UiCanvas::forWindow(w, h).scale);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -407,6 +417,12 @@ void GameWindow::render() {
   drawRecordNotice(*ImGui::GetForegroundDrawList(), m.fonts, w, h);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  m.uiDrawCalls = 0;
+  for (int i = 0; i < ImGui::GetDrawData()->CmdListsCount; ++i) m.uiDrawCalls += ImGui::GetDrawData()->CmdLists[i]->CmdBuffer.Size;
+  if (m.timed) {  // the rear views drawn among the widgets are the renderer's share, not the interface's
+    glFinish();
+    m.uiMs = (SDL_GetPerformanceCounter() - uiStart) * 1000.0 / SDL_GetPerformanceFrequency() - m.renderer.lastViewsMs();
+  }
 
   if (!m.keepFrames) return;
   if (m.captureAt >= 0 && m.captured.empty() && Engine::get().realtimeSinceStartup() >= m.captureAt) {

@@ -42,17 +42,20 @@ class GameWindow {
   bool minimised() const;
   int width() const;
   int height() const;
-  int drawCalls() const;
+  int drawCalls() const;  // the 3D pass's
+  int interfaceDrawCalls() const;
   // The graphics quality drawn with (0 low .. 2 high), as the settings show it: the stored
   // choice, else the renderer's for the device.
   int graphicsQuality() const;
-  // Benchmarks: the 3D frame and the rear views drawn into it are timed to the end of their
-  // drawing; their milliseconds in the last frame.
+  // Benchmarks: the 3D frame, the rear views drawn into it and the interface are each timed
+  // from an idle pipeline to the end of their drawing; their milliseconds in the last frame.
   void timePasses(bool on);
   // Fixes the 3D quality (0 low .. 2 high) instead of the saved or the device's default.
   void fixQuality(int quality);
-  double sceneMs() const;
-  double rearViewMs() const;
+  struct PassTimes {
+    double scene = 0, views = 0, interface = 0;
+  };
+  PassTimes passTimes() const;
 
  private:
   struct Impl;
