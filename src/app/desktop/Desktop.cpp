@@ -26,6 +26,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderScale.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
@@ -71,6 +72,7 @@ struct Options {
   int level = -1;  // --level: the level the gameplay scene starts (benchmarks, screenshots)
   bool mirror = false;  // --mirror: benchmarks with the rear views open
   bool night = false;   // --night: benchmarks play the level by night (else by day)
+  float renderScale = 0;  // --render-scale: the 3D pass's fixed scale (else the setting's, or automatic)
   uint64_t seed = 12345;
   std::vector<Click> clicks;
   std::vector<KeyPress> keys;
@@ -109,6 +111,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--bench-frames") { o.mode = Options::Mode::Bench; o.benchFrames = static_cast<int>(number(value(), "--bench-frames", 1, 1000000)); }
     else if (a == "--mirror") o.mirror = true;
     else if (a == "--night") o.night = true;
+    else if (a == "--render-scale") o.renderScale = static_cast<float>(number(value(), "--render-scale", RenderScale::kMin, RenderScale::kMax));
     else if (a == "--scene") o.scene = static_cast<int>(number(value(), "--scene", 0, 2));
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--record") o.recordFile = value();
@@ -244,6 +247,7 @@ int play(GameWindow& w, SessionRecorder& rec, const Options& o) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = (now - last) / freq;
     last = now;
+    w.frameTime(dt * 1000);  // the whole last frame: work, swap and any wait for the display
     if (w.minimised()) {  // in the background: no frames, the real clock runs on (passed on by the recorder)
       rec.away(dt);
       SDL_Delay(50);
@@ -371,6 +375,7 @@ int desktopMain(int argc, char** argv) {
     return 1;
   }
   gWindow = &w;
+  if (o.renderScale > 0) w.setRenderScale(o.renderScale);  // over the saved setting too: applied after it
   int rc = 0;
   if (o.mode == Options::Mode::Screenshot && !o.scenarios.empty()) {
     rc = screenshotScenario(w, o);
@@ -384,6 +389,7 @@ int desktopMain(int argc, char** argv) {
     }
     addRenderHook(w, sound);
     if (o.mode == Options::Mode::Play) w.applySavedSettings();
+    if (o.renderScale > 0) w.setRenderScale(o.renderScale);
     if (o.mode == Options::Mode::Screenshot) rc = screenshotLive(w, o);
     else if (o.mode == Options::Mode::Bench) rc = bench(w, o);
     else rc = play(w, *recorder, o);

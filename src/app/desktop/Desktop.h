@@ -8,6 +8,7 @@
 //   truckgame --screenshot FILE [--after S] [--click X,Y@S ...] [--scene N] [scenario.scn]
 //   truckgame --bench-frames N [--level L] [--night] [--mirror]
 //                                                  frame times while a level is played (PlayBench.h)
+//   --render-scale S (0.5 .. 1) fixes the 3D pass's resolution for any of these
 #include <string>
 
 // True for the options that start the desktop frontend.

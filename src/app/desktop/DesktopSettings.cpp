@@ -43,6 +43,7 @@ namespace {
 // A desktop's interface shrinks from the size it is laid out at; a touch screen's grows.
 constexpr int kInterfaceSizes[] = {70, 80, 90, 100};
 constexpr int kTouchInterfaceSizes[] = {100};
+constexpr int kRenderScales[] = {0, 50, 60, 70, 80, 90, 100};
 bool offered(std::span<const int> sizes, int percent) { return std::find(sizes.begin(), sizes.end(), percent) != sizes.end(); }
 }  // namespace
 
@@ -70,10 +71,30 @@ int interfaceSize() {
   }
   return Save::DesktopScale.fallback();
 }
-
 void setInterfaceSize(int percent) {
   if (!offered(interfaceSizes(), percent)) return;
   Save::DesktopScale.set(percent);
+  PlayerPrefs::Save();
+}
+
+std::span<const int> renderScales() { return kRenderScales; }
+
+int renderScale() {
+  if (!Save::DesktopRenderScale.stored()) return Save::DesktopRenderScale.fallback();
+  int v = PlayerPrefs::GetInt(Save::DesktopRenderScale.name(), -1);
+  if (offered(kRenderScales, v)) return v;
+  static std::optional<int> told;  // once per value, though the window asks every frame
+  if (told != v) {
+    told = v;
+    Debug::LogWarning(std::string("Desktop: the stored 3D resolution ") + Save::DesktopRenderScale.name() + " = " +
+                      std::to_string(v) + " is not one of 0 (automatic), 50, 60, 70, 80, 90, 100 (percent); using 0");
+  }
+  return Save::DesktopRenderScale.fallback();
+}
+
+void setRenderScale(int percent) {
+  if (!offered(kRenderScales, percent)) return;
+  Save::DesktopRenderScale.set(percent);
   PlayerPrefs::Save();
 }
 
@@ -219,6 +240,13 @@ void SettingsOverlay::drawSection(const UiCanvas& canvas, const UiFonts& fonts, 
   const char* names[] = {"Low", "Medium", "High"};
   label("Graphics");
   if (stepSlider("##quality", q, 3, names[q])) DesktopSettings::setGraphicsQuality(q);
+  auto scales = DesktopSettings::renderScales();
+  int at = static_cast<int>(std::find(scales.begin(), scales.end(), DesktopSettings::renderScale()) - scales.begin());
+  label("3D resolution");
+  if (stepSlider("##renderscale", at, static_cast<int>(scales.size()), at == 0 ? "Automatic" : std::to_string(scales[at]) + "%")) {
+    DesktopSettings::setRenderScale(scales[at]);
+    if (window.renderScale) window.renderScale(scales[at]);
+  }
   float master = DesktopSettings::masterVolume() * 100;
   label("Master volume");
   if (ImGui::SliderFloat("##master", &master, 0, 100, "%.0f%%")) DesktopSettings::setMasterVolume(master / 100);

@@ -2,7 +2,8 @@
 // The desktop's own settings, kept in the save store under keys of our own (the Desktop
 // keys of platform/store/SaveSchema.h; none of them is a key the game's scripts use): full
 // screen, vertical sync, master volume, the interface size in percent (one of
-// interfaceSizes()), the window's place and size, and the key bindings (KeyBindings.h).
+// interfaceSizes()), the 3D resolution (the render scale in percent, one of renderScales();
+// 0 automatic), the window's place and size, and the key bindings (KeyBindings.h).
 // The graphics choice is Save::GraphicsQuality (0 low, 1 medium, 2 high); the section shows
 // the quality the renderer really runs and sets the stored one.
 // SettingsOverlay draws the settings section inside the menu's settings panel (the
@@ -33,6 +34,11 @@ std::span<const int> interfaceSizes();  // on the screen in force (UiCanvas::cur
 // once in the log and read as 100.
 int interfaceSize();
 void setInterfaceSize(int percent);
+// The 3D pass's render scales offered, in percent; 0 (the first) is automatic.
+std::span<const int> renderScales();
+// The stored render scale; a stored value not offered is said once in the log and read as 0.
+int renderScale();
+void setRenderScale(int percent);
 
 struct Place {
   int x = 0, y = 0, w = 0, h = 0;
@@ -50,6 +56,7 @@ struct WindowControls {
   bool fullscreenNow = false;  // the window (or the page) fills the screen now
   bool vsyncRow = true;        // the frame pacing is the window's to choose (not a browser's)
   bool keyRows = true;         // a keyboard is at hand (not on a phone)
+  std::function<void(int percent)> renderScale = {};  // the 3D resolution chosen (0: automatic)
 };
 
 class SettingsOverlay {

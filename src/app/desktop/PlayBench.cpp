@@ -143,11 +143,11 @@ int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
   auto share = [&](double part) { return timedAll > 0 ? 100 * part / timedAll : 0.0; };
   std::printf("bench: level %d by %s, %zu frames at %dx%d in %.2f s (after %d frames of hand-over): %.1f fps; "
               "frame ms p50 %.2f, p99 %.2f, max %.2f; of a timed frame 3D pass %.0f%%, interface %.0f%%, swap %.0f%%, "
-              "the rest %.0f%%; %d draw calls (3D) and %d (interface); truck top speed %.0f km/h",
+              "the rest %.0f%%; %d draw calls (3D) and %d (interface); render scale %.2f; truck top speed %.0f km/h",
               o.level, o.night ? "night" : "day", frames.size(), w.width(), w.height(), total, warm,
               o.frames / total, percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0),
               share(timedScene), share(timedUi), share(timedSwap), share(timedAll - timedScene - timedUi - timedSwap),
-              w.drawCalls(), w.interfaceDrawCalls(), topSpeed);
+              w.drawCalls(), w.interfaceDrawCalls(), w.renderScale(), topSpeed);
   if (!viewMs.empty())  // each pass timed from an idle pipeline to the end of its drawing
     std::printf("; rear view open in %zu frames: 3D frame p50 %.2f ms, of which the rear view p50 %.2f ms",
                 viewMs.size(), percentile(sceneMs, 0.5), percentile(viewMs, 0.5));

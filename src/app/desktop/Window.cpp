@@ -230,6 +230,7 @@ struct GameWindow::Impl {
                        if (remembersPlace) SDL_GL_SetSwapInterval(on ? 1 : 0);
                      },
                      [this] { return static_cast<int>(renderer.quality()); }};
+    c.renderScale = [this](int percent) { renderer.setRenderScale(percent / 100.0f); };
     c.fullscreenNow = fullscreen();
 #ifdef __EMSCRIPTEN__
     c.vsyncRow = false;  // the browser paces the frames
@@ -389,6 +390,9 @@ GameWindow::PassTimes GameWindow::passTimes() const {
   const Impl& m = *impl_;
   return {m.timed ? m.renderer.lastDrawMs() : 0, m.timed ? m.renderer.lastViewsMs() : 0, m.timed ? m.uiMs : 0};
 }
+void GameWindow::setRenderScale(float scale) { impl_->renderer.setRenderScale(scale); }
+float GameWindow::renderScale() const { return impl_->renderer.renderScale(); }
+void GameWindow::frameTime(double ms) { impl_->renderer.addFrameTime(ms); }
 bool GameWindow::minimised() const { return (SDL_GetWindowFlags(impl_->win) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void GameWindow::render() {
@@ -472,6 +476,7 @@ void GameWindow::present() { SDL_GL_SwapWindow(impl_->win); }
 void GameWindow::applySavedSettings() {
   Impl& m = *impl_;
   m.remembersPlace = true;
+  m.renderer.setRenderScale(DesktopSettings::renderScale() / 100.0f);
   DesktopSettings::Place p = DesktopSettings::place();
   if (p.valid) {
     SDL_Rect r{p.x, p.y, p.w, p.h}, d;

@@ -56,6 +56,11 @@ class GameWindow {
     double scene = 0, views = 0, interface = 0;
   };
   PassTimes passTimes() const;
+  // The 3D pass's render scale (GlRenderer::setRenderScale; 0: automatic) and its value now.
+  void setRenderScale(float scale);
+  float renderScale() const;
+  // Playing: one whole frame's milliseconds, for the automatic render scale.
+  void frameTime(double ms);
 
  private:
   struct Impl;

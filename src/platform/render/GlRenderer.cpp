@@ -8,8 +8,10 @@
 #include "platform/render/GlDevice.h"
 #include "platform/render/GlBatches.h"
 #include "platform/render/GlFrame.h"
+#include "platform/render/GlSceneTarget.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Materials.h"
+#include "platform/render/RenderScale.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ struct GlRenderer::Impl {
   GlBatches batches;
   GlTextures textures;
   GlFrame frame;
+  GlSceneTarget target;
+  RenderScale scale;
   DrawList list;
   int frameNo = 0, drawCalls = 0;
   RenderQuality quality = RenderQuality::High;
@@ -214,6 +218,9 @@ const ViewSetup* GlRenderer::lastView() const { return impl_->list.view.hasCamer
 void GlRenderer::setTimed(bool on) { impl_->timed = on; }
 double GlRenderer::lastDrawMs() const { return impl_->drawMs; }
 double GlRenderer::lastViewsMs() const { return impl_->viewsMs; }
+void GlRenderer::setRenderScale(float scale) { impl_->scale.fix(scale); }
+float GlRenderer::renderScale() const { return impl_->scale.value(); }
+void GlRenderer::addFrameTime(double ms) { impl_->scale.addFrame(ms); }
 void GlRenderer::setQuality(RenderQuality q) { impl_->quality = q; }
 RenderQuality GlRenderer::quality() const { return impl_->quality; }
 RenderQuality GlRenderer::deviceQuality() const { return impl_->deviceQuality; }
@@ -225,12 +232,15 @@ std::string GlRenderer::init() {
   if (std::string e = buildProgram(m.skyProg, kSkyVertex, kSkyFragment); !e.empty()) return e;
   m.mu.find(m.meshProg);
   // A software rasteriser shades every sample of a multisampled frame: there the default
-  // leaves anti-aliasing off.
-  if (isSoftwareRasteriser(gpuName())) m.deviceQuality = RenderQuality::Medium;
+  // leaves anti-aliasing off, and the 3D pass starts at a low render scale.
+  bool software = isSoftwareRasteriser(gpuName());
+  if (software) m.deviceQuality = RenderQuality::Medium;
   m.quality = m.deviceQuality;
+  m.scale = RenderScale(RenderScale::startFor(software));
   m.meshes.init();
   m.batches.init();
   m.frame.init();
+  if (std::string e = m.target.init(); !e.empty()) return e;
   return glGetError() == GL_NO_ERROR ? "" : "OpenGL reported an error while setting up";
 }
 
@@ -250,11 +260,11 @@ void GlRenderer::Impl::drawFrame(int width, int height) {
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   m.shadowPass(m.list.view);
-  bool msaa = m.quality == RenderQuality::High && m.frame.bindMultisampled(width, height, 4);
-  if (!msaa) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  m.scene(m.list.view, 0, 0, width, height);
-  if (msaa) m.frame.resolveInto(static_cast<GLuint>(target), width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  auto to = static_cast<GLuint>(target);
+  int w = width, h = height;
+  m.target.begin(to, width, height, m.scale.value(), m.quality == RenderQuality::High ? 4 : 1, w, h);
+  m.scene(m.list.view, 0, 0, w, h);
+  m.target.end(to, width, height, m.quality == RenderQuality::High, m.frame);
 }
 
 void GlRenderer::drawView(const ViewSetup& view, int x, int y, int width, int height) {

@@ -29,6 +29,14 @@ class GlRenderer {
   void setQuality(RenderQuality q);
   RenderQuality quality() const;
   RenderQuality deviceQuality() const;
+  // The 3D pass is drawn at this share of the frame's width and height (0.5 .. 1) and scaled
+  // up into it; what is drawn after draw() (the interface) keeps the full resolution.
+  // 0: automatic (see RenderScale.h).
+  void setRenderScale(float scale);
+  // The scale the next 3D pass is drawn at.
+  float renderScale() const;
+  // Automatic scale: one whole frame's milliseconds (work and swap), so the scale can follow.
+  void addFrameTime(double ms);
   // Benchmarks: each pass waits for its drawing to finish and is timed; the milliseconds of
   // the last draw() and of the drawView()s after it.
   void setTimed(bool on);

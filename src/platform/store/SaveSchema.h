@@ -78,6 +78,7 @@ inline constexpr SaveKey<int> DesktopFullscreen{"Desktop.Fullscreen", 0};
 inline constexpr SaveKey<int> DesktopVSync{"Desktop.VSync", 1};
 inline constexpr SaveKey<float> DesktopMasterVolume{"Desktop.MasterVolume", 1.0f};
 inline constexpr SaveKey<int> DesktopScale{"Desktop.Scale", 100};  // interface size, percent
+inline constexpr SaveKey<int> DesktopRenderScale{"Desktop.RenderScale", 0};  // 3D resolution, percent; 0 automatic
 inline constexpr SaveKey<int> DesktopWindowX{"Desktop.Window.X", 0};
 inline constexpr SaveKey<int> DesktopWindowY{"Desktop.Window.Y", 0};
 inline constexpr SaveKey<int> DesktopWindowW{"Desktop.Window.W", 0};
