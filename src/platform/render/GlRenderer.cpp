@@ -12,6 +12,7 @@
 #include "platform/render/GlShaders.h"
 #include "platform/render/Materials.h"
 #include "platform/render/RenderScale.h"
+#include "platform/render/ShadowFit.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ namespace {
 Vector3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 struct MeshUniforms {
-  GLint viewProj, shadowMatrix, uvScale, tex, shadowMap, hasTex, shadowOn, shadowTexel, sunDir, sun, skyLight,
-      groundLight, fog, eye, fogDensity, water, reflective, time, spotCount, spotPos, spotDir, spotColor, spotShape;
+  GLint viewProj, shadowMatrix, uvScale, tex, shadowMap, hasTex, shadowOn, shadowTexel, shadowReach, sunDir, sun,
+      skyLight, groundLight, fog, eye, fogDensity, water, reflective, time, spotCount, spotPos, spotDir, spotColor,
+      spotShape;
   void find(GLuint p) {
     auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
     viewProj = u("uViewProj"), shadowMatrix = u("uShadowMatrix"), uvScale = u("uUvScale"), tex = u("uTex");
     shadowMap = u("uShadowMap"), hasTex = u("uHasTex"), shadowOn = u("uShadowOn"), shadowTexel = u("uShadowTexel");
+    shadowReach = u("uShadowReach");
     sunDir = u("uSunDir"), sun = u("uSun"), skyLight = u("uSkyLight"), groundLight = u("uGroundLight");
     fog = u("uFog"), eye = u("uEye"), fogDensity = u("uFogDensity"), water = u("uWater"), time = u("uTime");
     reflective = u("uReflective");
@@ -34,6 +37,17 @@ struct MeshUniforms {
 };
 
 void set3(GLint at, Vector3 v) { glUniform3f(at, v.x, v.y, v.z); }
+
+// What the sun's shadow costs at each quality: the map's texels per side, how often it is
+// drawn again (1: every frame) and how far from the camera shadows show, in metres.
+struct ShadowCost {
+  int size, every;
+  float reach;
+};
+ShadowCost shadowCost(RenderQuality q) {
+  if (q == RenderQuality::High) return {2048, 1, 110};
+  return {1024, 2, 70};
+}
 
 }  // namespace
 
@@ -52,7 +66,10 @@ struct GlRenderer::Impl {
   RenderQuality deviceQuality = RenderQuality::High;
   Mat4 shadowMatrix;
   bool shadowOn = false;
-  float shadowTexel = 0;
+  float shadowTexel = 0, shadowReach = 0;
+  int shadowDrawnAt = -1, shadowDrawnSize = 0;  // the frame and size the map was last drawn at
+  SpotLight spots[kMaxSpots];  // this frame's spots that light something in view, nearest first
+  int spotCount = 0;
   bool timed = false;
   double drawMs = 0, viewsMs = 0;
 
@@ -71,7 +88,22 @@ struct GlRenderer::Impl {
   }
   void drawFrame(int width, int height);
 
-  void lightUniforms(const ViewSetup& v) {
+  // The spots that light anything in view, nearest the eye first (the shader gives far
+  // pixels only the first two). In full daylight headlights light nothing a player would
+  // see: there are none.
+  int pickSpots(const ViewSetup& v, const Frustum& fr) {
+    const DrawList& L = list;
+    spotCount = 0;
+    if (L.daylight() > 0.5f && L.sunIntensity > 0.5f) return 0;
+    for (const SpotLight& s : L.spots)
+      if (spotCount < kMaxSpots && fr.sees(s.position, s.range)) spots[spotCount++] = s;
+    std::sort(spots, spots + spotCount, [&](const SpotLight& a, const SpotLight& b) {
+      return (a.position - v.position).sqrMagnitude() < (b.position - v.position).sqrMagnitude();
+    });
+    return spotCount;
+  }
+
+  void lightUniforms(const ViewSetup& v, const Frustum& fr) {
     const DrawList& L = list;
     float day = L.daylight();
     set3(mu.sunDir, L.sunDirection.normalized());
@@ -84,12 +116,10 @@ struct GlRenderer::Impl {
     set3(mu.eye, v.position);
     glUniform1f(mu.fogDensity, day > 0.5f ? 0.0022f : 0.0035f);
     glUniform1f(mu.time, L.time);
-    // In full daylight headlights light nothing a player would see: the pixels skip them.
-    bool sunUp = day > 0.5f && L.sunIntensity > 0.5f;
-    int n = sunUp ? 0 : static_cast<int>(std::min<size_t>(L.spots.size(), kMaxSpots));
+    int n = pickSpots(v, fr);
     glUniform1i(mu.spotCount, n);
     for (int i = 0; i < n; ++i) {
-      const SpotLight& s = L.spots[i];
+      const SpotLight& s = spots[i];
       glUniform3f(mu.spotPos + i, s.position.x, s.position.y, s.position.z);
       glUniform3f(mu.spotDir + i, s.direction.x, s.direction.y, s.direction.z);
       set3(mu.spotColor + i, linear(s.color) * (s.intensity * 9.0f));
@@ -98,6 +128,7 @@ struct GlRenderer::Impl {
     glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
     glUniform1f(mu.shadowOn, shadowOn ? 1.0f : 0.0f);
     glUniform1f(mu.shadowTexel, shadowTexel);
+    glUniform1f(mu.shadowReach, shadowReach);
     glUniform1i(mu.tex, 0);
     glUniform1i(mu.shadowMap, 1);
   }
@@ -113,32 +144,27 @@ struct GlRenderer::Impl {
     glUniform1f(mu.reflective, m && m->reflective ? 1.0f : 0.0f);
   }
 
-  // The sun's depth from a square around what the camera looks at, moved only in whole
-  // texels so that shadow edges stand still while the camera moves.
-  void shadowPass(const ViewSetup& v) {
+  // The sun's depth over what the camera looks at (ShadowFit.h), drawn again at the quality's
+  // cadence: between, the last map and its matrix still hold, the world being where it was.
+  void shadowPass(const ViewSetup& v, float aspect) {
     shadowOn = quality != RenderQuality::Low && list.sunIntensity > 0.05f;
-    if (!shadowOn) return;
-    int size = quality == RenderQuality::High ? 2048 : 1024;
-    const float half = 70;
-    Vector3 fwd = v.rotation * Vector3::forward();
-    fwd.y = 0;
-    Vector3 centre = v.position + (fwd.sqrMagnitude() > 1e-4f ? fwd.normalized() * 45.0f : Vector3::zero());
-    Quaternion q = Quaternion::LookRotation(list.sunDirection.normalized(),
-                                            std::fabs(list.sunDirection.normalized().y) > 0.99f ? Vector3::forward()
-                                                                                                : Vector3::up());
-    Mat4 view = Mat4::view(Vector3::zero(), q);
-    Vector3 c = view.point(centre);
-    float texel = 2 * half / size;
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    Mat4 vp = Mat4::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - 400, -c.z + 400) * view;
+    if (!shadowOn) {
+      shadowDrawnAt = -1;
+      return;
+    }
+    ShadowCost cost = shadowCost(quality);
+    if (shadowDrawnAt >= 0 && shadowDrawnSize == cost.size && frameNo - shadowDrawnAt < cost.every) return;
+    ShadowFit fit = fitShadow(v, aspect, list.sunDirection, cost.reach, cost.size);
     Mat4 bias = Mat4::trs({0.5f, 0.5f, 0.5f}, {}, {0.5f, 0.5f, 0.5f});
-    shadowMatrix = bias * vp;
-    shadowTexel = 1.0f / size;
-    frame.bindShadow(size);
+    shadowMatrix = bias * fit.viewProj;
+    shadowTexel = 1.0f / cost.size;
+    shadowReach = cost.reach;
+    shadowDrawnAt = frameNo;
+    shadowDrawnSize = cost.size;
+    frame.bindShadow(cost.size);
     glUseProgram(shadowProg);
-    glUniformMatrix4fv(glGetUniformLocation(shadowProg, "uViewProj"), 1, GL_FALSE, vp.m);
-    drawCalls += batches.draw(PassKind::Shadow, Frustum(vp), centre, [](int) {});
+    glUniformMatrix4fv(glGetUniformLocation(shadowProg, "uViewProj"), 1, GL_FALSE, fit.viewProj.m);
+    drawCalls += batches.draw(PassKind::Shadow, Frustum(fit.viewProj), fit.centre, [](int) {});
   }
 
   void sky(const ViewSetup& v, float aspect) {
@@ -187,7 +213,7 @@ struct GlRenderer::Impl {
       Frustum fr(vp);
       glUseProgram(meshProg);
       glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, vp.m);
-      lightUniforms(v);
+      lightUniforms(v, fr);
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, frame.shadowTexture());
       auto mat = [this](int m) { setMaterial(m); };
@@ -259,7 +285,7 @@ void GlRenderer::Impl::drawFrame(int width, int height) {
   m.batches.build(m.list, m.meshes, m.frameNo);
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  m.shadowPass(m.list.view);
+  m.shadowPass(m.list.view, static_cast<float>(width) / height);
   auto to = static_cast<GLuint>(target);
   int w = width, h = height;
   m.target.begin(to, width, height, m.scale.value(), m.quality == RenderQuality::High ? 4 : 1, w, h);

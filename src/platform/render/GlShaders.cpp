@@ -86,6 +86,7 @@ uniform sampler2DShadow uShadowMap;
 uniform float uHasTex;
 uniform float uShadowOn;
 uniform float uShadowTexel;
+uniform float uShadowReach;
 uniform vec3 uSunDir;
 uniform vec3 uSun;
 uniform vec3 uSkyLight;
@@ -106,14 +107,17 @@ out vec4 frag;
 // Gamma 2 instead of 2.2: a square and a square root cost a software renderer far less.
 vec3 toLinear(vec3 c) { return c * c; }
 
-float sunShadow(vec3 n) {
-  if (uShadowOn < 0.5) return 1.0;
+// The sun's light that reaches this point: none where the map says something stands in front,
+// fading to full towards the far edge of the map so that shadows end without a line.
+float sunShadow(vec3 n, float dist) {
+  if (uShadowOn < 0.5 || dist >= uShadowReach) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - abs(dot(n, uSunDir))));
   // Two filtered taps half a texel apart: each compares four texels, so edges blend softly.
   vec2 o = vec2(0.5, -0.5) * uShadowTexel;
-  return 0.5 * (texture(uShadowMap, vec3(p.xy + o, p.z - bias)) + texture(uShadowMap, vec3(p.xy - o, p.z - bias)));
+  float s = 0.5 * (texture(uShadowMap, vec3(p.xy + o, p.z - bias)) + texture(uShadowMap, vec3(p.xy - o, p.z - bias)));
+  return mix(s, 1.0, smoothstep(uShadowReach * 0.8, uShadowReach, dist));
 }
 
 void main() {
@@ -126,29 +130,32 @@ void main() {
     n = normalize(n + vec3(0.06 * r, 0.0, 0.05 * cos(vWorld.x * 0.5 + uTime)));
   }
   vec3 albedo = toLinear(base.rgb);
+  float eyeDist = length(vWorld - uEye);
   vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-  light += uSun * max(dot(n, -uSunDir), 0.0) * sunShadow(n);
-  vec3 toEye = normalize(uEye - vWorld);
+  float sunFacing = dot(n, -uSunDir);
+  if (sunFacing > 0.0) light += uSun * sunFacing * sunShadow(n, eyeDist);
+  vec3 toEye = (uEye - vWorld) / max(eyeDist, 0.001);
+  // Spots come nearest the eye first; far from the eye only the two nearest light a pixel.
+  int spots = eyeDist > 60.0 ? min(uSpotCount, 2) : uSpotCount;
   for (int i = 0; i < 8; ++i) {
-    if (i >= uSpotCount) break;
+    if (i >= spots) break;
     vec3 d = uSpotPos[i] - vWorld;
     float dist = length(d);
+    if (dist >= uSpotShape[i].z) continue;
     vec3 l = d / max(dist, 0.001);
     float cone = smoothstep(uSpotShape[i].x, uSpotShape[i].y, dot(-l, uSpotDir[i]));
     float fall = 1.0 / (1.0 + dist * dist * 0.008) * (1.0 - smoothstep(uSpotShape[i].z * 0.6, uSpotShape[i].z, dist));
     // Reflective sheeting sends the lamp's light back the way it came: bright to an eye
     // beside the lamp (the driver behind the headlights), dull from anywhere else.
-    float retro = uReflective * 10.0 * pow(max(dot(l, toEye), 0.0), 12.0) * step(0.0, dot(n, l));
+    float retro = uReflective > 0.0 ? uReflective * 10.0 * pow(max(dot(l, toEye), 0.0), 12.0) * step(0.0, dot(n, l)) : 0.0;
     light += uSpotColor[i] * cone * fall * (max(dot(n, l), 0.0) + retro);
   }
   vec3 c = albedo * light + toLinear(vEmissive);
   if (uWater > 0.5) {
-    vec3 v = normalize(uEye - vWorld);
-    float fres = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    float fres = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
     c = mix(c, uSkyLight * 0.9, fres * 0.6);
   }
-  float f = 1.0 - exp(-length(vWorld - uEye) * uFogDensity);
-  c = mix(c, uFog, clamp(f, 0.0, 1.0));
+  if (uFogDensity > 0.0) c = mix(c, uFog, clamp(1.0 - exp(-eyeDist * uFogDensity), 0.0, 1.0));
   frag = vec4(sqrt(max(c, vec3(0.0))), base.a);
 }
 )";
