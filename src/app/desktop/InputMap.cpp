@@ -10,6 +10,7 @@
 #include "app/desktop/UiFonts.h"
 #include "app/desktop/UiPictures.h"
 #include "app/record/Record.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Widgets.h"
@@ -65,9 +66,10 @@ float axis(int16_t v) { return VehicleControls::deadZone(v / 32767.0f, 0.12f); }
 
 // The on-screen driving controls, laid out on the 1920x1080 canvas (origin bottom-left)
 // where the scene's tutorial points: the accelerator bottom right with the brake beside
-// it, the steering arrows or the wheel bottom left. Each side keeps to its own corner
-// when the canvas is wider or taller than 16:9. On a touch screen each control is at least
-// kTouchControl CSS pixels across (the brake grows away from the accelerator).
+// it, the steering arrows or the wheel bottom left, above the corner the bottom-left
+// rectangle ad takes when it is up (it can be during a level). Each side keeps to its own
+// corner when the canvas is wider or taller than 16:9. On a touch screen each control is at
+// least kTouchControl CSS pixels across (the brake grows away from the accelerator).
 struct Layout {
   UiCanvas c;
   float least;  // canvas units
@@ -88,12 +90,22 @@ struct Layout {
   ImVec2 gas1() const { return grown(1520, 330, 1720, 70).second; }
   ImVec2 brake0() const { return grown(1400, 260, 1510, 70, true).first; }
   ImVec2 brake1() const { return grown(1400, 260, 1510, 70, true).second; }
-  ImVec2 left0() const { return grown(40, 260, 230, 70).first; }
-  ImVec2 left1() const { return grown(40, 260, 230, 70).second; }
-  ImVec2 right0() const { return grown(260, 260, 450, 70).first; }
-  ImVec2 right1() const { return grown(260, 260, 450, 70).second; }
-  ImVec2 wheel() const { return at(230, 230); }
-  float wheelR() const { return std::max(160.0f, least / 2) * c.scale; }
+  // How far the left-hand controls stand above the bottom: clear of the 300x250 rectangle.
+  float base() const {
+    ads::BannerRecord rectangle;
+    rectangle.size = ads::AdSize::mediumRectangle();
+    rectangle.position = ads::AdPosition::BottomLeft;
+    return std::max(70.0f, c.bannerRect(rectangle).h + 5);
+  }
+  // The arrows' bottom edge, so that grown for a thumb they still clear the rectangle.
+  float arrowsBase() const { return base() + std::max(0.0f, least - 190) / 2; }
+  ImVec2 left0() const { return grown(40, arrowsBase() + 190, 230, arrowsBase()).first; }
+  ImVec2 left1() const { return grown(40, arrowsBase() + 190, 230, arrowsBase()).second; }
+  ImVec2 right0() const { return grown(260, arrowsBase() + 190, 450, arrowsBase()).first; }
+  ImVec2 right1() const { return grown(260, arrowsBase() + 190, 450, arrowsBase()).second; }
+  float wheelRadius() const { return std::max(160.0f, least / 2); }  // canvas units
+  ImVec2 wheel() const { return at(230, base() + wheelRadius()); }
+  float wheelR() const { return wheelRadius() * c.scale; }
   // A control's rectangle in canvas units (origin bottom-left) from its two window corners.
   Rect rect(ImVec2 a, ImVec2 b) const {
     return {c.canvasX(a.x), c.canvasY(b.y), (b.x - a.x) / c.scale, (b.y - a.y) / c.scale};
@@ -111,13 +123,15 @@ void recoverTruck() {
   }
 }
 
-bool controlsShown() {
+// The on-screen controls panel that is shown, or nullptr.
+const MobileControlsPanel* shownControls() {
   for (GameObject* root : Engine::get().allRoots())
     if (root && root->activeInHierarchy())
       if (auto* p = root->GetComponentInChildren<MobileControlsPanel>(); p && p->gameObject().activeInHierarchy())
-        return true;
-  return false;
+        return p;
+  return nullptr;
 }
+bool controlsShown() { return shownControls() != nullptr; }
 
 }  // namespace
 
@@ -332,6 +346,17 @@ void InputMap::drawControls(ImDrawList& dl, const UiFonts& fonts, int width, int
     ImVec2 c = L.wheel();
     float r = L.wheelR();
     dl.AddCircle(c, r, IM_COL32(230, 230, 230, 110), 64, r * 0.05f);  // how far a touch reaches
+    // The wheel itself, turned as the controls panel turns the scene's wheel.
+    if (UiPicture* pic = uiPicture("steering_wheel")) {
+      float turn = 0;
+      if (const MobileControlsPanel* p = shownControls(); p && p->steeringWheel)
+        turn = -p->steeringWheel->transform().localEulerAngles().z * Mathf::Deg2Rad;
+      ensureUiTexture(*pic, 2 * r / std::max(pic->width, pic->height));
+      float cs = std::cos(turn), sn = std::sin(turn);
+      auto corner = [&](float dx, float dy) { return ImVec2{c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs}; };
+      dl.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic->texture)), corner(-r, -r), corner(r, -r),
+                      corner(r, r), corner(-r, r), {0, 0}, {1, 0}, {1, 1}, {0, 1}, IM_COL32(255, 255, 255, 235));
+    }
   } else {
     float x = (VehicleControls::input().steer + 1) / 2 * width;
     dl.AddRectFilled({0, height - 8.0f}, {static_cast<float>(width), static_cast<float>(height)}, IM_COL32(0, 0, 0, 90));

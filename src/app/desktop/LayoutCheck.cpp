@@ -251,6 +251,9 @@ std::vector<std::string> checkLayoutNow(const UiCanvas& canvas, const std::vecto
       if (intersects(it.box, br) && !contains(it.box, br) && !it.overlay)
         out.push_back(describe(it) + " lies under a " + std::to_string(b.size.width) + "x" +
                       std::to_string(b.size.height) + " banner");
+    for (auto& [name, r] : drivingControlRects(canvas))
+      if (intersects(r, br))
+        out.push_back(name + " lies under a " + std::to_string(b.size.width) + "x" + std::to_string(b.size.height) + " banner");
   }
   if (canvas.screen.touch) touchProblems(canvas, items, out);
   for (auto& it : items)

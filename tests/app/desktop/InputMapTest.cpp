@@ -65,13 +65,14 @@ TEST_F(InputMapTest, EverySourceSteersRightWithAPositiveInput) {
       {"key A", ControlType::TouchButtons, [](auto& t) { t.key(SDL_SCANCODE_A, true); }, -1.0f},
       {"gamepad stick right", ControlType::TouchButtons, [](auto& t) { t.stick(32767); }, 1.0f},
       {"gamepad stick left", ControlType::TouchButtons, [](auto& t) { t.stick(-32767); }, -1.0f},
-      // The arrows sit bottom left: "<" at canvas x 40..230, ">" at 260..450, y 70..260.
-      {"on-screen >", ControlType::TouchButtons, [](auto& t) { t.map.pointer(true, 355, kH - 165); }, 1.0f},
-      {"on-screen <", ControlType::TouchButtons, [](auto& t) { t.map.pointer(true, 135, kH - 165); }, -1.0f},
-      // The wheel: centre (230, 230) on the canvas, radius 160; dragged a wheel radius across.
-      {"wheel dragged right", ControlType::SteeringWheel, [](auto& t) { t.map.pointer(true, 230 + 160, kH - 230); },
+      // The arrows sit bottom left, above the 300x250 rectangle ad's corner (375 canvas units
+      // high): "<" at canvas x 40..230, ">" at 260..450, y 380..570.
+      {"on-screen >", ControlType::TouchButtons, [](auto& t) { t.map.pointer(true, 355, kH - 475); }, 1.0f},
+      {"on-screen <", ControlType::TouchButtons, [](auto& t) { t.map.pointer(true, 135, kH - 475); }, -1.0f},
+      // The wheel: centre (230, 540) on the canvas, radius 160; dragged a wheel radius across.
+      {"wheel dragged right", ControlType::SteeringWheel, [](auto& t) { t.map.pointer(true, 230 + 160, kH - 540); },
        1.0f},
-      {"wheel dragged left", ControlType::SteeringWheel, [](auto& t) { t.map.pointer(true, 230 - 160, kH - 230); },
+      {"wheel dragged left", ControlType::SteeringWheel, [](auto& t) { t.map.pointer(true, 230 - 160, kH - 540); },
        -1.0f},
       {"tilted right", ControlType::Gyro, [](auto& t) { t.map.tilt(1.0f); }, 1.0f},
       {"tilted left", ControlType::Gyro, [](auto& t) { t.map.tilt(-1.0f); }, -1.0f},
@@ -91,10 +92,10 @@ TEST_F(InputMapTest, EverySourceSteersRightWithAPositiveInput) {
 TEST_F(InputMapTest, TwoTouchesHoldGasAndSteeringAtOnce) {
   VehicleControls::setControlType(ControlType::TouchButtons);
   map.pointer(1, true, 1620, kH - 200);  // gas: canvas x 1520..1720, y 70..330
-  map.pointer(2, true, 355, kH - 165);   // ">"
+  map.pointer(2, true, 355, kH - 475);   // ">"
   EXPECT_NEAR(frames(1.0f), 1.0f, 1e-4f);
   EXPECT_EQ(VehicleControls::input().throttle, 1.0f);
-  map.pointer(2, true, 135, kH - 165);  // the steering thumb slides over to "<"
+  map.pointer(2, true, 135, kH - 475);  // the steering thumb slides over to "<"
   EXPECT_NEAR(frames(1.0f), -1.0f, 1e-4f);
   EXPECT_EQ(VehicleControls::input().throttle, 1.0f);
   map.pointer(1, false, 0, 0);
