@@ -392,6 +392,7 @@ GameWindow::PassTimes GameWindow::passTimes() const {
 }
 void GameWindow::setRenderScale(float scale) { impl_->renderer.setRenderScale(scale); }
 float GameWindow::renderScale() const { return impl_->renderer.renderScale(); }
+bool GameWindow::drewWorld() const { return impl_->renderer.lastView() != nullptr; }
 void GameWindow::frameTime(double ms) { impl_->renderer.addFrameTime(ms); }
 bool GameWindow::minimised() const { return (SDL_GetWindowFlags(impl_->win) & SDL_WINDOW_MINIMIZED) != 0; }
 

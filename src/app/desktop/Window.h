@@ -61,6 +61,8 @@ class GameWindow {
   float renderScale() const;
   // Playing: one whole frame's milliseconds, for the automatic render scale.
   void frameTime(double ms);
+  // True when the last frame drew the 3D world (a scene with a camera).
+  bool drewWorld() const;
 
  private:
   struct Impl;

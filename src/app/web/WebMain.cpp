@@ -22,7 +22,9 @@
 #include "app/desktop/InputMap.h"
 #include "app/desktop/SaveNotice.h"
 #include "app/desktop/UiCanvas.h"
+#include "app/desktop/DesktopSettings.h"
 #include "app/desktop/Window.h"
+#include "app/web/ScaleProbe.h"
 #include "app/web/WebBench.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
@@ -62,6 +64,7 @@ EM_JS(void, pageReady, (int ok, const char* message), {
 struct Page {
   GameWindow window;
   std::unique_ptr<WebBench> bench;
+  ScaleProbe probe;  // the first render scale, unless the player or the page chose one
   double lastFrame = 0, lastSync = 0;
   long long dataStamp = 0;
   bool storageRefused = false;
@@ -124,6 +127,12 @@ void frame() {
     e.runFrame(std::clamp(dt, 1e-4, 1.0));
   }
   if (benching) p.bench->measured(dt * 1000, emscripten_get_now() - now * 1000, p.window);
+  if (!p.probe.done())
+    if (float scale = p.probe.add(dt * 1000, p.window.drewWorld(), p.window.renderScale())) {
+      p.window.setRenderScale(scale);
+      Debug::Log("3D resolution in this browser: " + std::to_string(static_cast<int>(std::lround(scale * 100))) +
+                 "% of the screen's pixels on each side");
+    }
   followStorage(p, now);
   if (e.quitRequested()) {  // a page cannot close itself: the game ends, its saves stay
     e.shutdown();
@@ -253,12 +262,13 @@ int main(int argc, char** argv) {
   truck_keep_sdl_helpers();
   gPage = new Page;
   // Then the page's own choices from its address, "name=value".
-  int quality = -1, bench = 0;
+  int quality = -1, bench = 0, scalePercent = 0;
   for (int i = 4; i < argc; ++i) {
     std::string a = argv[i];
     if (std::optional<int> q = optionValue(a, "quality=", 0, 2)) quality = *q;
     else if (std::optional<int> n = optionValue(a, "bench=", 1, 100000)) bench = *n;
     else if (std::optional<int> l = optionValue(a, "level=", 0, 99)) MenuManager::LEVELSELECTION_NO = *l;
+    else if (std::optional<int> r = optionValue(a, "scale=", 50, 100)) scalePercent = *r;
     else Debug::LogWarning("The page passed an option it does not know or a value out of range: " + a);
   }
   if (bench > 0) {
@@ -271,6 +281,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (quality >= 0) gPage->window.fixQuality(quality);
+  // The 3D resolution: the page's ?scale=, else the player's setting, else the probe's pick.
+  if (scalePercent == 0) scalePercent = DesktopSettings::renderScale();
+  if (scalePercent > 0) {
+    gPage->window.setRenderScale(static_cast<float>(scalePercent) / 100);
+    gPage->probe.stop();
+  }
   gPage->lastFrame = emscripten_get_now() / 1000.0;
   gPage->dataStamp = dataDirStamp();
   pageReady(1, "");

@@ -23,10 +23,11 @@
   // ?scene=N starts at another scene (1 the menu, 2 a level), as the desktop's --scene does.
   const query = new URLSearchParams(location.search);
   const scene = /^[0-2]$/.test(query.get('scene') || '') ? query.get('scene') : '0';
-  // ?quality=0..2 fixes the 3D quality for this visit (tests, comparisons); ?bench=N&level=L
+  // ?quality=0..2 fixes the 3D quality, ?scale=50..100 its resolution in percent, for this
+  // visit (tests, comparisons); ?bench=N&level=L
   // drives level L for N frames and reports the frame times (window.truckPage.bench).
   const options = [];
-  for (const [name, pattern] of [['quality', /^[0-2]$/], ['bench', /^\d{1,6}$/], ['level', /^\d{1,2}$/]])
+  for (const [name, pattern] of [['quality', /^[0-2]$/], ['bench', /^\d{1,6}$/], ['level', /^\d{1,2}$/], ['scale', /^\d{2,3}$/]])
     if (pattern.test(query.get(name) || '')) options.push(name + '=' + query.get(name));
 
   window.Module = {
