@@ -180,6 +180,23 @@ struct GameWindow::Impl {
 
   void size(int& w, int& h) const { SDL_GL_GetDrawableSize(win, &w, &h); }
 
+  // Binds what a frame is drawn into (the kept frame, or the window itself) at the window's
+  // size; false while the window has no area to draw in.
+  bool beginFrame(int& w, int& h) {
+    size(w, h);
+    if (w <= 0 || h <= 0) return false;
+    if (keepFrames) ensureFrame(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, keepFrames ? fbo : 0);
+    return true;
+  }
+  // Copies the kept frame to the window.
+  void showKeptFrame(int w, int h) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
   void ensureFrame(int w, int h) {
     if (fbo && w == fw && h == fh) return;
     if (fbo) {
@@ -399,10 +416,7 @@ bool GameWindow::minimised() const { return (SDL_GetWindowFlags(impl_->win) & SD
 void GameWindow::render() {
   Impl& m = *impl_;
   int w, h;
-  m.size(w, h);
-  if (w <= 0 || h <= 0) return;
-  if (m.keepFrames) m.ensureFrame(w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, m.keepFrames ? m.fbo : 0);
+  if (!m.beginFrame(w, h)) return;
   m.renderer.draw(w, h);
 
   Uint64 uiStart = SDL_GetPerformanceCounter();
@@ -435,19 +449,13 @@ void GameWindow::render() {
     m.capturedW = m.fw;
     m.capturedH = m.fh;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m.showKeptFrame(w, h);
 }
 
 void GameWindow::showError(const std::string& reason) {
   Impl& m = *impl_;
   int w, h;
-  m.size(w, h);
-  if (w <= 0 || h <= 0) return;
-  if (m.keepFrames) m.ensureFrame(w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, m.keepFrames ? m.fbo : 0);
+  if (!m.beginFrame(w, h)) return;
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -459,10 +467,7 @@ void GameWindow::showError(const std::string& reason) {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   if (!m.keepFrames) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m.showKeptFrame(w, h);
 }
 
 void GameWindow::tilt(float right) {
