@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include "support/ProcessFixture.h"
 
 namespace fs = std::filesystem;
@@ -368,6 +369,28 @@ TEST_F(RunnerTest, OutputShowsTheLogAndTheSummaryLast) {
 
 namespace {
 
+// Starts the runner on scn with its temporary folders under tmp and its output thrown away,
+// and waits until its game child runs with a data directory there: {runner, child}, the
+// child 0 when none came within 5 s, the runner below 0 when it could not be started.
+std::pair<pid_t, pid_t> startRunner(const std::string& scn, const fs::path& tmp) {
+  pid_t runner = fork();
+  if (runner == 0) {
+    setenv("TMPDIR", tmp.c_str(), 1);
+    freopen("/dev/null", "w", stdout);
+    execl(TRUCKGAME_BIN, TRUCKGAME_BIN, "--quiet", "--scenes", TRUCK_SOURCE_DIR "/tests/app/fixtures/scenes",
+          scn.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  pid_t child = 0;
+  for (int i = 0; runner > 0 && i < 500 && child == 0; ++i) {
+    usleep(10000);
+    std::ifstream kids("/proc/" + std::to_string(runner) + "/task/" + std::to_string(runner) + "/children");
+    if (!(kids >> child)) child = 0;
+    if (child && fs::is_empty(tmp)) child = 0;
+  }
+  return {runner, child};
+}
+
 // The game child of a runner told to stop (by SIGTERM, SIGINT or SIGHUP): the request goes
 // on to the child, the runner waits for it, removes the temporary data directory and ends
 // by the same signal.
@@ -377,23 +400,8 @@ TEST_F(RunnerTest, AStopRequestReachesTheGameChildAndTheTemporaryDirectoryGoes) 
     SCOPED_TRACE(strsignal(sig));
     const fs::path tmp = fs::path(dir_) / ("tmp" + std::to_string(sig));
     fs::create_directories(tmp);
-    pid_t runner = fork();
+    auto [runner, child] = startRunner(scn, tmp);
     ASSERT_GE(runner, 0);
-    if (runner == 0) {
-      setenv("TMPDIR", tmp.c_str(), 1);
-      freopen("/dev/null", "w", stdout);
-      execl(TRUCKGAME_BIN, TRUCKGAME_BIN, "--quiet", "--scenes", TRUCK_SOURCE_DIR "/tests/app/fixtures/scenes",
-            scn.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // Wait for the game child and its directory.
-    pid_t child = 0;
-    for (int i = 0; i < 500 && child == 0; ++i) {
-      usleep(10000);
-      std::ifstream kids("/proc/" + std::to_string(runner) + "/task/" + std::to_string(runner) + "/children");
-      if (!(kids >> child)) child = 0;
-      if (child && fs::is_empty(tmp)) child = 0;
-    }
     ASSERT_GT(child, 0) << "the runner started no game child";
     ASSERT_EQ(kill(runner, sig), 0);
     int status = 0;
@@ -416,22 +424,8 @@ TEST_F(RunnerTest, ARunnerKilledOutrightTakesItsGameChildAlong) {
   const std::string scn = write("long.scn", "launch\nwait 80000\n");
   const fs::path tmp = fs::path(dir_) / "tmp";
   fs::create_directories(tmp);
-  pid_t runner = fork();
+  auto [runner, child] = startRunner(scn, tmp);
   ASSERT_GE(runner, 0);
-  if (runner == 0) {
-    setenv("TMPDIR", tmp.c_str(), 1);
-    freopen("/dev/null", "w", stdout);
-    execl(TRUCKGAME_BIN, TRUCKGAME_BIN, "--quiet", "--scenes", TRUCK_SOURCE_DIR "/tests/app/fixtures/scenes",
-          scn.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  pid_t child = 0;
-  for (int i = 0; i < 500 && child == 0; ++i) {
-    usleep(10000);
-    std::ifstream kids("/proc/" + std::to_string(runner) + "/task/" + std::to_string(runner) + "/children");
-    if (!(kids >> child)) child = 0;
-    if (child && fs::is_empty(tmp)) child = 0;
-  }
   ASSERT_GT(child, 0) << "the runner started no game child";
   ASSERT_EQ(kill(runner, SIGKILL), 0);
   ASSERT_EQ(waitpid(runner, nullptr, 0), runner);
