@@ -1,8 +1,11 @@
 #pragma once
 // The driven truck's sound, made as it plays: a diesel note whose pitch follows the
-// engine speed and whose loudness follows the throttle, a squeal while the tyres slide and
-// a thud for each hard knock. The truck sets what it does each physics step; the mixer
-// pulls the samples.
+// engine speed, a squeal while the tyres slide and a thud for each hard knock. The engine
+// is heard at every speed: a steady chug at idle, a lighter, smoother note when the truck
+// coasts off the throttle, and a louder, rougher one rising with the revs under throttle.
+// Each firing rings a resonance a few hundred hertz up, so the note carries on small
+// speakers whose range starts well above a diesel's 35 Hz idle. The truck sets what it
+// does each physics step; the mixer pulls the samples.
 #include <cstdint>
 
 #include "platform/audio/SoundSource.h"
@@ -23,8 +26,9 @@ class TruckSound : public SoundSource {
  private:
   State state_;
   double phase_ = 0, squealPhase_ = 0, thudTime_ = 1e9, clock_ = 0;
-  float level_ = 0, pitchRpm_ = 700, squeal_ = 0, thud_ = 0;
-  float lowpass_ = 0;
+  double ringTime_ = 1e9, ringPhase_ = 0;  // since the last firing; the resonance's phase
+  float level_ = 0, pitchRpm_ = 700, load_ = 0, squeal_ = 0, thud_ = 0;
+  float lowpass_ = 0, firing_ = 1;  // exhaust rumble; this firing's strength
   uint32_t noise_ = 12345;
   float noise();
 };
