@@ -100,6 +100,15 @@ void musicPrevious(Image& im) {
   Sdf g = unite(polygon({{38 * k, 44 * k}, {38 * k, 84 * k}, {62 * k, 64 * k}}), polygon({{62 * k, 44 * k}, {62 * k, 84 * k}, {86 * k, 64 * k}}));
   im.fill(mirrored(unite(g, box({89 * k, 64 * k}, {4 * k, 20 * k}, 2 * k)), w), kWhite);
 }
+void musicNote(Image& im) {  // the folded music player: two quavers joined by a beam
+  float k = im.width() / 128.0f;
+  musicBase(im);
+  Sdf heads = unite(turned(box({48 * k, 86 * k}, {12 * k, 9 * k}, 8 * k), {48 * k, 86 * k}, -20),
+                    turned(box({82 * k, 80 * k}, {12 * k, 9 * k}, 8 * k), {82 * k, 80 * k}, -20));
+  Sdf stems = unite(box({58 * k, 62 * k}, {3 * k, 24 * k}), box({92 * k, 56 * k}, {3 * k, 24 * k}));
+  Sdf beam = polygon({{55 * k, 36 * k}, {95 * k, 30 * k}, {95 * k, 42 * k}, {55 * k, 48 * k}});
+  im.fill(unite(heads, unite(stems, beam)), kWhite);
+}
 
 // An arrow pointing right, inside a w x h box centred at c.
 Sdf arrowRight(V2 c, float w, float h) {
@@ -217,6 +226,7 @@ int main(int argc, char** argv) {
       {"music_pause", 192, 192, musicPause},
       {"music_next", 192, 192, musicNext},
       {"music_previous", 192, 192, musicPrevious},
+      {"music_note", 192, 192, musicNote},
       {"indicator_left", 192, 192, indicatorLeft},
       {"indicator_right", 192, 192, indicatorRight},
       {"arrow", 256, 256, goalArrow},

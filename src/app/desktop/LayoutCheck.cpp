@@ -19,6 +19,7 @@
 #include "app/desktop/UiPictures.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/OnScreenSwitch.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ bool imageOf(GameObject& go, Item& it) {
 }
 
 void collect(GameObject& go, const UiCanvas& canvas, bool disabled, std::vector<Item>& out) {
-  if (!go.activeInHierarchy()) return;
+  if (!go.activeInHierarchy() || OnScreenSwitch::offScreen(go)) return;
   Rect r = canvas.rectOf(go);
   auto* button = go.GetComponent<Button>();
   auto* slider = go.GetComponent<Slider>();

@@ -64,6 +64,7 @@ const std::map<std::string, SpriteStyle>& table() {
       {"button_next", picture("music_next")},
       {"button_play", picture("music_play")},
       {"button_pause", picture("music_pause")},
+      {"button_music", picture("music_note")},
       {"panel_music", panel(0.85f)},
       // The dark strip a caption sits on over a picture.
       {"caption", shade(K::Panel, {0.05f, 0.07f, 0.12f, 0.92f}, {0.02f, 0.03f, 0.06f, 0.92f})},

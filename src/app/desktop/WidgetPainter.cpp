@@ -19,6 +19,7 @@
 #include "platform/render/Marker.h"
 #include "platform/render/RearView.h"
 #include "platform/route/Guidance.h"
+#include "platform/ui/OnScreenSwitch.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, 
   // takes no presses.
   bool lit = !go.activeSelf() && go.parent() && go.parent()->activeInHierarchy() &&
              std::find(blinking_.begin(), blinking_.end(), &go) != blinking_.end();
-  if (!go.activeInHierarchy() && !lit) return;
+  if ((!go.activeInHierarchy() && !lit) || OnScreenSwitch::offScreen(go)) return;
   Rect r = cv.rectOf(go);
   Box b = cv.toWindow(r);
   float s = cv.scale;
