@@ -39,9 +39,101 @@ void truckAt(Image& im, V2 at, float s, RGBA body, RGBA box) {
   for (float x : {-110.0f, -78.0f, 58.0f}) wheel(im, P(x, -4), 15 * s);
 }
 
+// A flatbed truck seen from the left, its cab to the right, standing on y = ground; the bed
+// is 160 units long and its top stands 26 units up.
+void flatbedAt(Image& im, V2 at, float s, RGBA body) {
+  auto P = [&](float x, float y) { return V2{at.x + x * s, at.y + y * s}; };
+  im.fill(art::box(P(0, 2), {150 * s, 6 * s}, 6 * s), alpha(hex(0x000000), 0.3f), 6 * s);
+  im.badge(art::box(P(0, -8), {140 * s, 7 * s}, 3 * s), solid(hex(0x343A40)), kInk, 2 * s);
+  im.badge(art::box(P(-60, -20), {82 * s, 6 * s}, 2 * s), solid(hex(0x8C6A4A)), kInk, 2 * s);  // the bed
+  for (float x : {-138.0f, -60.0f, 18.0f})  // stakes
+    im.fill(art::box(P(x, -34), {2.5f * s, 12 * s}), hex(0x495057));
+  Sdf cab = polygon({P(24, -78), P(70, -78), P(92, -46), P(94, -10), P(24, -10)});
+  im.badge(cab, vertical(at.y - 78 * s, body, at.y - 10 * s, mix(body, hex(0x000000), 0.3f)), kInk, 3 * s);
+  im.fill(polygon({P(50, -72), P(66, -72), P(84, -46), P(50, -46)}), vertical(at.y - 72 * s, hex(0xD0EBFF), at.y - 46 * s, hex(0x74C0FC)));
+  im.fill(art::box(P(90, -18), {5 * s, 4 * s}, 2 * s), hex(0xFFE066));
+  for (float x : {-110.0f, -78.0f, 58.0f}) wheel(im, P(x, -4), 15 * s);
+}
+
+void crate(Image& im, V2 c, float half) {
+  Sdf b = art::box(c, {half, half * 0.8f}, half * 0.08f);
+  im.badge(b, vertical(c.y - half, hex(0xE0A458), c.y + half, hex(0xB07035)), hex(0x5C3A1E), half * 0.1f);
+  im.fill(segment({c.x - half * 0.8f, c.y - half * 0.6f}, {c.x + half * 0.8f, c.y + half * 0.6f}, half * 0.1f), alpha(hex(0x5C3A1E), 0.7f));
+}
+
+void timber(Image& im, V2 c, float len, float r) {  // one log lying along x, its cut end to the right
+  Sdf log = art::box(c, {len / 2, r}, r);
+  im.badge(log, vertical(c.y - r, hex(0xA0703F), c.y + r, hex(0x6B4423)), hex(0x3E2714), r * 0.18f);
+  V2 end{c.x + len / 2 - r, c.y};
+  im.fill(circle(end, r * 0.8f), hex(0xE8C39E));
+  im.fill(ring(end, r * 0.45f, r * 0.08f), alpha(hex(0x8C5A2B), 0.8f));
+}
+
+// Two short strokes either side of what swings on a rope.
+void swingMarks(Image& im, V2 c, float half, float s) {
+  for (float side : {-1.0f, 1.0f})
+    for (int i = 0; i < 2; ++i) {
+      float x = c.x + side * (half + (8 + 9 * i) * s);
+      im.fill(segment({x, c.y - (10 - 3 * i) * s}, {x, c.y + (10 - 3 * i) * s}, 2.2f * s), alpha(kWhite, 0.85f - 0.3f * i));
+    }
+}
+
 }  // namespace
 
 namespace pictures {
+
+// What goes on while a level loads its truck: a crane lowers a crate onto the bed beside
+// the two already there (which 0), or a loader's grapple swings logs onto it (which 1).
+void loading(Image& im, int which) {
+  float w = static_cast<float>(im.width()), h = static_cast<float>(im.height()), k = w / 640;
+  float ground = h * 0.8f;
+  Sdf card = box({w / 2, h / 2}, {w / 2 - 4 * k, h / 2 - 4 * k}, 18 * k);
+  im.fill(card, vertical(0, hex(0x4DABF7), ground, hex(0xD0EBFF)), 1.5f);
+  im.fill(intersect(card, box({w / 2, (ground + h) / 2}, {w / 2, (h - ground) / 2})), vertical(ground, hex(0x868E96), h, hex(0x495057)));
+  // The yard behind: a shed and a fence line.
+  im.badge(box({w * 0.2f, ground - 60 * k}, {110 * k, 60 * k}, 2 * k), solid(hex(0xCED4DA)), alpha(kInk, 0.5f), 2 * k);
+  im.fill(box({w * 0.2f, ground - 124 * k}, {118 * k, 6 * k}), hex(0xC92A2A));
+  im.fill(box({w * 0.2f, ground - 38 * k}, {40 * k, 38 * k}), hex(0x495057));
+  V2 truckAt{w * 0.43f, ground + 8 * k};
+  float s = 1.55f * k;
+  auto bed = [&](float x, float y) { return V2{truckAt.x + x * s, truckAt.y + y * s}; };
+  flatbedAt(im, truckAt, s, which == 0 ? hex(0x1971C2) : hex(0x2F9E44));
+  RGBA steel = hex(0xF59F00), dark = hex(0x343A40);
+  if (which == 0) {
+    crate(im, bed(-118, -44), 20 * s);
+    crate(im, bed(-76, -44), 20 * s);
+    // A tower crane on the right: its jib over the bed, the trolley above the empty place.
+    float mast = w * 0.86f, top = h * 0.12f;
+    im.badge(box({mast, (top + ground) / 2}, {9 * k, (ground - top) / 2}), solid(steel), dark, 2 * k);
+    for (float y = top + 20 * k; y < ground - 10 * k; y += 34 * k)
+      im.fill(segment({mast - 8 * k, y}, {mast + 8 * k, y + 26 * k}, 1.6f * k), dark);
+    im.badge(box({w * 0.55f, top}, {w * 0.34f, 7 * k}), solid(steel), dark, 2 * k);
+    im.badge(box({mast + 40 * k, top + 10 * k}, {22 * k, 14 * k}, 2 * k), solid(hex(0x495057)), dark, 2 * k);
+    V2 load = bed(-34, -96);
+    float trolley = load.x;
+    im.fill(box({trolley, top + 10 * k}, {12 * k, 5 * k}), dark);
+    im.fill(segment({trolley, top + 14 * k}, {load.x, load.y - 30 * s}, 1.5f * k), dark);
+    im.fill(ring({load.x, load.y - 26 * s}, 5 * k, 2 * k), dark);
+    im.fill(segment({load.x, load.y - 24 * s}, {load.x - 16 * s, load.y - 16 * s}, 1.2f * k), dark);
+    im.fill(segment({load.x, load.y - 24 * s}, {load.x + 16 * s, load.y - 16 * s}, 1.2f * k), dark);
+    crate(im, load, 20 * s);
+    swingMarks(im, load, 20 * s, s);
+  } else {
+    for (int i = 0; i < 3; ++i) timber(im, bed(-66, -35 - 14 * i), 140 * s, 7 * s);
+    // A pile by the road and the loader's crane behind the cab, its grapple over the bed.
+    timber(im, {w * 0.87f, ground - 9 * k}, 120 * k, 9 * k);
+    timber(im, {w * 0.87f + 8 * k, ground - 27 * k}, 110 * k, 9 * k);
+    V2 post = bed(12, -26), knee = bed(12, -110), elbow = bed(-30, -150), grip = bed(-66, -104);
+    im.badge(segment(post, knee, 12 * s), solid(dark), kInk, 1.5f * s);
+    im.badge(segment(knee, elbow, 9 * s), solid(steel), dark, 1.5f * s);
+    im.badge(segment(elbow, {grip.x, grip.y - 30 * s}, 7 * s), solid(steel), dark, 1.5f * s);
+    for (float side : {-1.0f, 1.0f})
+      im.fill(segment({grip.x, grip.y - 28 * s}, {grip.x + side * 14 * s, grip.y + 6 * s}, 4 * s), dark);
+    timber(im, {grip.x, grip.y - 6 * s}, 130 * s, 7 * s);
+    timber(im, {grip.x + 4 * s, grip.y + 8 * s}, 124 * s, 7 * s);
+    swingMarks(im, grip, 65 * s, s);
+  }
+}
 
 void truck(Image& im, int which) {
   const RGBA bodies[] = {hex(0x1971C2), hex(0xE8590C), hex(0x2F9E44)};

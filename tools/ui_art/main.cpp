@@ -206,6 +206,7 @@ void truck(Image& im, int which);
 void offer(Image& im, int which);
 void scene(Image& im, int which);
 void loadingBackground(Image& im);
+void loading(Image& im, int which);
 }  // namespace pictures
 
 int main(int argc, char** argv) {
@@ -240,6 +241,8 @@ int main(int argc, char** argv) {
       {"steer_left", 384, 384, steerLeft},
       {"steer_right", 384, 384, steerRight},
       {"loading_background", 1920, 1080, pictures::loadingBackground},
+      {"loading_cargo", 960, 540, [](Image& im) { pictures::loading(im, 0); }},
+      {"loading_timber", 960, 540, [](Image& im) { pictures::loading(im, 1); }},
   };
   for (int t = 0; t < 3; ++t)
     jobs.push_back({"truck" + std::to_string(t + 1), 600, 400, [t](Image& im) { pictures::truck(im, t); }});

@@ -31,6 +31,8 @@ const std::map<std::string, SpriteStyle>& table() {
       {"panel_loadingpanel", flat({0.04f, 0.06f, 0.11f, 1})},
       {"loading_background", picture("loading_background", false, true)},
       {"loading_cover", picture("loading_background", false, true)},
+      {"loading_cargo", picture("loading_cargo")},
+      {"loading_timber", picture("loading_timber")},
       {"panel_garage", flat({0, 0, 0, 0})},  // the truck stand shows through
       // Mode 2's levels are raised over the loading screen while it runs: its backdrop shows.
       {"panel_levelpanel2", flat({0, 0, 0, 0})},

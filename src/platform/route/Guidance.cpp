@@ -110,8 +110,10 @@ bool RouteGuide::standAside() {
   for (auto& c : shots) filming = filming || (c && c->activeInHierarchy());
   if (GameObject* d = drivingControls.get(); d && filming && d->activeSelf()) d->SetActive(false);
   covered = covered || filming;
+  // A captioned fade says what goes on by itself: the read-outs stay off it too.
+  bool away = covered || FadeCaption::anyFadeShown();
   for (auto& child : gameObject().children())
-    if (child->activeSelf() == covered) child->SetActive(!covered);
+    if (child->activeSelf() == away) child->SetActive(!away);
   return covered;
 }
 

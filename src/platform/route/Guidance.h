@@ -89,7 +89,7 @@ class RouteGuide : public Behaviour {
 
  private:
   void layOutMap(const Route& route, const GameObject& who, const ObjectiveStage* stage);
-  bool standAside();  // hides or shows the read-outs for the panels; true while hidden
+  bool standAside();  // hides or shows the read-outs for the panels and fades; true while a panel or shot is up
   void switchControls(const ObjectiveStage* stage);
   void coverEmptyView();
   void fadeMarkers();
