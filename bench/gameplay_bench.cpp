@@ -10,10 +10,14 @@
 #include <string>
 
 #include "MenuManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/ProcessState.h"
+#include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/serialize/SceneLoader.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/vehicle/VehicleControls.h"
 
 #include "support/AllocationCounter.h"
 

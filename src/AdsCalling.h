@@ -1,6 +1,7 @@
 #pragma once
 // Shows the bottom-left rectangle banner while its object is active.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class AdsCalling : public Behaviour {
  public:

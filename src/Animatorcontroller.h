@@ -1,6 +1,8 @@
 #pragma once
 // Stops an animation in its current pose 2.5 s (scaled time) after its object starts.
-#include "platform/Engine.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class Animatorcontroller : public Behaviour {
  public:

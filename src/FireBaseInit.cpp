@@ -1,6 +1,7 @@
 #include "FireBaseInit.h"
 
 #include "platform/analytics/Analytics.h"
+#include "platform/core/Debug.h"
 
 namespace {
 const char* boolText(bool b) { return b ? "True" : "False"; }

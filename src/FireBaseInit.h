@@ -1,6 +1,8 @@
 #pragma once
 // Starts the analytics service when its scene starts and shows whether that worked.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Widgets.h"
 
 struct DependencyTask;
 

@@ -4,7 +4,9 @@
 // when no live logger exists.
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class GameEvents : public Behaviour {
  public:

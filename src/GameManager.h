@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Widgets.h"
 
 class GameManager : public Behaviour {
  public:

@@ -3,6 +3,8 @@
 #include "AdsManager/AdOutcomes.h"
 #include "CoinsCanvas/CoinsManager.h"
 #include "CoinsCanvas/CurrentButton.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Device.h"
 #include "platform/store/SaveSchema.h"
 
 namespace GameRules {

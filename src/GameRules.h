@@ -3,7 +3,7 @@
 // share, written once here (level steps: LevelScriptSteps). They use the store and the coin
 // counter; the coin reward of a closed rewarded interstitial is paid from here too, on the
 // advertising controller's outcome (AdOutcomes.h).
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace GameRules {
 

@@ -1,5 +1,7 @@
 #include "IKController.h"
 
+#include "platform/core/Animator.h"
+
 namespace {
 void pinHand(Animator& anim, AvatarIKGoal goal, const Ref<Transform>& target) {
   if (!target) return;

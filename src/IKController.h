@@ -1,7 +1,8 @@
 #pragma once
 // Pins a figure's hands to two targets and turns its head towards a third, in the
 // animator's inverse-kinematics pass.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class IKController : public Behaviour {
  public:

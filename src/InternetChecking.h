@@ -1,7 +1,9 @@
 #pragma once
 // The start-up loader: the loading bar and percentage into the menu, and the no-internet
 // panel. Its loading routine runs on the advertising controller, which outlives this scene.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Widgets.h"
 
 class InternetChecking : public Behaviour {
  public:

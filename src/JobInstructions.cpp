@@ -4,6 +4,8 @@
 
 #include "GameManager.h"
 
+#include "platform/core/Debug.h"
+
 Ref<JobInstructions> JobInstructions::_jobInstructions;
 
 void JobInstructions::Register(TypeBuilder<JobInstructions>& t) {

@@ -1,7 +1,11 @@
 #pragma once
 // Types the current level's job instruction onto the instruction panel, one 16-bit
 // character unit at a time with a short sound each, then reveals the go button.
-#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Widgets.h"
 
 class JobInstructions : public Behaviour {
  public:

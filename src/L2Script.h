@@ -2,7 +2,9 @@
 // Loading point: after a fade the display truck is swapped for the drivable one.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 class L2Script : public Behaviour {
  public:

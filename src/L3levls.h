@@ -2,7 +2,8 @@
 // Level intro of two camera shots, then the truck is handed over at a fixed spot.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class L3levls : public Behaviour {
  public:

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "GameRules.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 
 namespace LevelScriptSteps {
 

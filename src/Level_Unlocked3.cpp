@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "platform/core/Debug.h"
 #include "platform/store/SaveSchema.h"
+#include "platform/ui/Widgets.h"
 
 namespace {
 

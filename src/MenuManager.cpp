@@ -6,6 +6,10 @@
 #include "AdsManager/AdsManager.h"
 #include "GameEvents.h"
 #include "GameRules.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Device.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveSchema.h"
 
 int MenuManager::LEVELSELECTION_NO = 0;

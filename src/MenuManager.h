@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/store/SaveSchema.h"
+#include "platform/ui/Widgets.h"
 
 class MenuManager : public Behaviour {
  public:

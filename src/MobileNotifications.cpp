@@ -1,6 +1,10 @@
 #include "MobileNotifications.h"
 
+#include "platform/core/Debug.h"
+#include "platform/core/Device.h"
+#include "platform/core/Random.h"
 #include "platform/notifications/Notifications.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveSchema.h"
 
 MobileNotifications::MobileNotifications()

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class MobileNotifications : public Behaviour {
  public:

@@ -1,5 +1,6 @@
 #include "Mode_Unlocked.h"
 
+#include "platform/core/Debug.h"
 #include "platform/store/SaveSchema.h"
 
 void Mode_Unlocked::Start() {

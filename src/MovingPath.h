@@ -1,6 +1,7 @@
 #pragma once
 // Moves its object along a walkingpath in a loop, turning towards the point it approaches.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "walkingpath.h"
 
 class MovingPath : public Behaviour {

@@ -3,7 +3,8 @@
 // with bottles and the job instruction is typed.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class NEWSSS : public Behaviour {
  public:

@@ -1,5 +1,7 @@
 #include "RotateTruck.h"
 
+#include "platform/input/Input.h"
+
 void RotateTruck::turn(float degrees) {
   transform().setRotation(Quaternion::AngleAxis(degrees, Vector3::up()) * transform().rotation());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the garage's display truck: slowly by itself, and with a horizontal drag (touch or
 // mouse) while one is in progress.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class RotateTruck : public Behaviour {
  public:

@@ -1,7 +1,8 @@
 #pragma once
 // Brings a tutorial panel, its pointing hand and the accelerator highlight back two seconds
 // after the object carrying this component was hidden.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class TutorialPanel : public Behaviour {
  public:

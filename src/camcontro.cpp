@@ -1,5 +1,7 @@
 #include "camcontro.h"
 
+#include "platform/input/Input.h"
+
 void camcontro::Start() { initialPosition = transform().position(); }
 
 void camcontro::Update() {

@@ -1,6 +1,7 @@
 #pragma once
 // Right and left arrows move a camera one step towards a target point and back.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class camcontro : public Behaviour {
  public:

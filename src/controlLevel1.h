@@ -1,7 +1,8 @@
 #pragma once
 // Level intro of the first-time tutorial level: one animated camera shot, then the
 // third-person view; skippable with an interstitial.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class controlLevel1 : public Behaviour {
  public:

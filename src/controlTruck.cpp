@@ -1,6 +1,7 @@
 #include "controlTruck.h"
 
 #include "GameManager.h"
+#include "platform/core/Debug.h"
 #include "platform/physics/Collider.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 // Reacts to the zones the player's truck drives into: cargo pick-up, the two finish
 // zones and water.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 class controlTruck : public Behaviour {
  public:

@@ -1,6 +1,8 @@
 #pragma once
 // A second, simpler finish and fail reactor.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 class controlsa : public Behaviour {
  public:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input/Input.h"
+
 void headlights::Update() {
   if (Input::GetKeyDown(KeyCode::UpArrow)) IncreaseIntensity();
   else if (Input::GetKeyDown(KeyCode::DownArrow)) DecreaseIntensity();

@@ -1,6 +1,8 @@
 #pragma once
 // Up and down arrows brighten or dim a headlight within a range.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Light.h"
+#include "platform/core/Registry.h"
 
 class headlights : public Behaviour {
  public:

@@ -2,7 +2,9 @@
 // Loading point with a two-stage fade: wood is loaded and the truck handed over.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 class l1level : public Behaviour {
  public:

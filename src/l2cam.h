@@ -1,6 +1,7 @@
 #pragma once
 // Level intro: one animated camera shot, then the third-person view.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class l2cam : public Behaviour {
  public:

@@ -2,7 +2,8 @@
 // Level intro of one camera shot with a figure, then the truck is handed over with bags.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class l4sc : public Behaviour {
  public:

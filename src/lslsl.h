@@ -3,7 +3,9 @@
 // animal that matches the truck.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 class lslsl : public Behaviour {
  public:

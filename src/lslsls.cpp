@@ -2,6 +2,8 @@
 
 #include "LevelScriptSteps.h"
 
+#include "platform/core/Debug.h"
+
 using namespace LevelScriptSteps;
 
 void lslsls::Register(TypeBuilder<lslsls>& t) {

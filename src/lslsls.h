@@ -2,7 +2,9 @@
 // Loading point that logs every arrival and, for the player, swaps the teleport points.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 class lslsls : public Behaviour {
  public:

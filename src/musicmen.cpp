@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/core/Debug.h"
 #include "platform/store/SaveSchema.h"
 
 namespace {

@@ -3,7 +3,11 @@
 // previous and pause controls and a music volume slider.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Widgets.h"
 
 class musicmen : public Behaviour {
  public:

@@ -1,9 +1,11 @@
 #pragma once
 // Two volume sliders, each driving one audio source and remembered in the store
 // (Save::VolumeLevel and Save::VolumeLevels).
-#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/store/SaveSchema.h"
-#include "platform/store/SaveSchema.h"
+#include "platform/ui/Widgets.h"
 
 class musiconoff : public Behaviour {
  public:

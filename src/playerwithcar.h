@@ -1,6 +1,8 @@
 #pragma once
 // While the player stands in the zone, one object is shown and two others hidden.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 class playerwithcar : public Behaviour {
  public:

@@ -1,6 +1,7 @@
 #pragma once
 // Spins its object at a constant rate about its own axes.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class rot : public Behaviour {
  public:

@@ -1,7 +1,9 @@
 #pragma once
 // Stunt level: an intro shot, and a loading point that swaps the display car for the
 // driving camera and controls (no truck swap, placement or cargo).
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 class stunt1 : public Behaviour {
  public:

@@ -6,6 +6,8 @@
 
 #include "GameManager.h"
 
+#include "platform/core/Debug.h"
+
 void timer::Start() { TimerOn = true; }
 
 void timer::Update() {

@@ -1,6 +1,8 @@
 #pragma once
 // A level's time limit, counted down on screen; fails the level at zero.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Widgets.h"
 
 class timer : public Behaviour {
  public:

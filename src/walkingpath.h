@@ -2,7 +2,8 @@
 // A path made of the marker objects beneath this one; followers (MovingPath) read its points.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 // Receives the path's debug drawing (the desktop frontend draws it, tests record it).
 class PathDrawing {

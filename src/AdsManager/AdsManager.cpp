@@ -5,6 +5,9 @@
 #include "AdsManager/UmpManager.h"
 #include "InternetChecking.h"
 
+#include "platform/core/Debug.h"
+#include "platform/core/Device.h"
+
 using ads::AdFormat;
 using ads::AdPosition;
 using ads::AdSize;

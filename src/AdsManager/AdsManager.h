@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "AdsManager/AdOutcomes.h"
-#include "platform/Engine.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class UmpManager;
 

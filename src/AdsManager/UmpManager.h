@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class UmpManager : public Behaviour {
  public:

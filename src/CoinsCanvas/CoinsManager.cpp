@@ -1,5 +1,8 @@
 #include "CoinsCanvas/CoinsManager.h"
 
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+
 Ref<CoinsManager> CoinsManager::instance;
 
 void CoinsManager::Awake() {

@@ -3,8 +3,11 @@
 // counter and are counted as they land. Presentation only; callers credit the balance (Save::score) themselves.
 #include <deque>
 
-#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Widgets.h"
 
 class CoinsManager : public Behaviour {
  public:

@@ -1,5 +1,8 @@
 #include "CoinsCanvas/CurrentButton.h"
 
+#include "platform/core/Debug.h"
+#include "platform/ui/Widgets.h"
+
 Ref<CurrentButton> CurrentButton::Instance;
 
 void CurrentButton::Awake() {

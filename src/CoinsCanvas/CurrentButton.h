@@ -1,6 +1,7 @@
 #pragma once
 // Remembers where the last reward button was (start of the coin fly-in).
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 class CurrentButton : public Behaviour {
  public:

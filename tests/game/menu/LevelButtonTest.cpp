@@ -4,6 +4,7 @@
 
 #include "Level_Unlocked3.h"
 #include "Mode_Unlocked.h"
+#include "platform/ui/Widgets.h"
 #include "support/ProcessFixture.h"
 
 namespace {

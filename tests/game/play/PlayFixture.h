@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/serialize/SceneLoader.h"
 #include "support/ProcessFixture.h"
 

@@ -3,6 +3,7 @@
 #include "PlayFixture.h"
 #include "camcontro.h"
 #include "headlights.h"
+#include "platform/core/Animator.h"
 #include "platform/physics/Collider.h"
 #include "playerwithcar.h"
 

@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/analytics/TempDir.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
 #include "platform/core/ProcessState.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/serialize/SceneLoader.h"
+#include "platform/store/PlayerPrefs.h"
 #include "support/ProcessFixture.h"
 
 class ServiceScene : public ProcessFixture {
