@@ -1,6 +1,5 @@
 #include "GameRules.h"
 
-#include "AdsManager/AdOutcomes.h"
 #include "CoinsCanvas/CoinsManager.h"
 #include "CoinsCanvas/CurrentButton.h"
 #include "platform/core/Debug.h"
@@ -8,13 +7,6 @@
 #include "platform/store/SaveSchema.h"
 
 namespace GameRules {
-
-namespace {
-// A rewarded interstitial pays when it closes, whether or not its reward was earned.
-const Hook payRewardedInterstitial = AdOutcomes::Subscribe([](const AdOutcome& o) {
-  if (o.is(AdOutcome::What::Closed, AdKind::RewardedInterstitial)) PayCoinReward();
-});
-}  // namespace
 
 void Show(const Ref<GameObject>& obj) { SetShown(obj, true); }
 void Hide(const Ref<GameObject>& obj) { SetShown(obj, false); }

@@ -1,8 +1,7 @@
 #pragma once
 // Game-wide steps that the gameplay controller, the menu controller and the level scripts
 // share, written once here (level steps: LevelScriptSteps). They use the store and the coin
-// counter; the coin reward of a closed rewarded interstitial is paid from here too, on the
-// advertising controller's outcome (AdOutcomes.h).
+// counter only; whoever reacts to something else (an ad closing, AdOutcomes.cpp) calls them.
 #include "platform/core/Engine.h"
 
 namespace GameRules {

@@ -13,6 +13,8 @@ Rules:
                  through another listed one
   never reach -- no file of the first unit pulls in, directly or through the headers it
                  includes, a file of the others
+  only        -- the first unit's own files include no unit but the ones listed (the
+                 engine core, platform/core, always allowed)
 
 A breach listed in KNOWN is reported but does not fail the check; a KNOWN entry that no
 longer occurs fails it, so the list only shrinks.
@@ -30,6 +32,10 @@ NO_CIRCLE = [
 ]
 NEVER_REACH = [
     ("platform/render", ("platform/vehicle", "platform/store")),
+]
+# The game rules use the store and the coins; whatever else calls them (ad outcomes: AdOutcomes.cpp).
+ONLY = [
+    ("GameRules", ("platform/store", "CoinsCanvas/CoinsManager", "CoinsCanvas/CurrentButton")),
 ]
 # Breaches still to be mended, as the messages below name them.
 KNOWN = set()
@@ -126,6 +132,11 @@ def breaches(graph):
                     nearest = min(hits, key=lambda t: (len(chains[t]), t))
                     found.append((f"{rel} -> {target}",
                                   f"{rel} reaches {target}: " + "; ".join(chains[nearest])))
+    for source, allowed in ONLY:
+        for to, why in sorted(units.get(source, {}).items()):
+            if to != "platform/core" and to not in allowed:
+                found.append((f"{source} includes {to}",
+                              f"{source} may include only {', '.join(allowed)}: {why}"))
     return found
 
 
@@ -152,10 +163,10 @@ def self_test():
         # (name, {file: text}, expected breach keys)
         ("clean", {"GameRules.h": "", "MenuManager.cpp": '#include "GameRules.h"'}, set()),
         ("circle through a third unit",
-         {"GameRules.cpp": '#include "AdsManager/AdsManager.h"',
+         {"MenuManager.cpp": '#include "AdsManager/AdsManager.h"',
           "AdsManager/AdsManager.cpp": '#include "Other.h"',
-          "AdsManager/AdsManager.h": "", "Other.h": '#include "GameRules.h"', "GameRules.h": ""},
-         {"circle GameRules <-> AdsManager/AdsManager"}),
+          "AdsManager/AdsManager.h": "", "Other.h": '#include "MenuManager.h"', "MenuManager.h": ""},
+         {"circle AdsManager/AdsManager <-> MenuManager"}),
         ("folders in a circle",
          {"platform/vehicle/T.cpp": '#include "platform/route/R.h"', "platform/route/R.h": "",
           "platform/route/G.cpp": '#include "../vehicle/T.h"', "platform/vehicle/T.h": ""},
@@ -164,6 +175,14 @@ def self_test():
          {"platform/render/D.cpp": '#include "platform/Engine.h"',
           "platform/Engine.h": '#include "platform/store/P.h"', "platform/store/P.h": ""},
          {"platform/render/D.cpp -> platform/store"}),
+        ("the rules reach ads",
+         {"GameRules.cpp": '#include "AdsManager/AdOutcomes.h"\n#include "platform/store/S.h"',
+          "AdsManager/AdOutcomes.h": "", "platform/store/S.h": ""},
+         {"GameRules includes AdsManager/AdOutcomes"}),
+        ("the rules on the store, the coins and the core",
+         {"GameRules.h": '#include "platform/core/E.h"', "GameRules.cpp": '#include "CoinsCanvas/CoinsManager.h"',
+          "CoinsCanvas/CoinsManager.h": '#include "platform/audio/A.h"', "platform/core/E.h": "",
+          "platform/audio/A.h": ""}, set()),
         ("a commented-out or angle include counts for nothing",
          {"platform/render/D.cpp": '// see platform/store/P.h\n#include <platform/store/P.h>',
           "platform/store/P.h": ""}, set()),

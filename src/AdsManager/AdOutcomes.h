@@ -1,8 +1,8 @@
 #pragma once
 // What happened to the advertising controller's full-screen ads, published as it happens:
 // a reward earned, an ad closed, a load or a show that failed. Whoever reacts subscribes
-// (the menu's hand-off to its loading panel after an interstitial, the coin reward after a
-// rewarded interstitial); the controller knows none of them.
+// (the menu's hand-off to its loading panel after an interstitial; the coin reward after a
+// rewarded interstitial, wired in AdOutcomes.cpp); the controller knows none of them.
 #include <functional>
 #include <utility>
 
