@@ -33,24 +33,14 @@ class TypeBuilder {
   template <class M, class C, class D = C>
   TypeBuilder& field(const std::string& name, M C::*member, void (D::*onChange)() = nullptr) {
     static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<D, T>);
-    FieldInfo f;
-    f.name = name;
-    f.typeText = FieldCodec<M>::typeText();
-    f.load = [member](Component* c, const Data& d, LoadContext& ctx) {
-      return FieldCodec<M>::load(static_cast<T*>(c)->*member, d, ctx);
-    };
-    f.get = [member](Component* c) { return FieldCodec<M>::toValue(static_cast<T*>(c)->*member); };
-    f.set = [member, onChange](Component* c, const Value& v) {
-      T* self = static_cast<T*>(c);
-      std::string e = FieldCodec<M>::fromValue(self->*member, v);
-      if (e.empty() && onChange) (self->*onChange)();
-      return e;
-    };
-    f.refCount = [member](Component* c) { return FieldCodec<M>::refCount(static_cast<T*>(c)->*member); };
-    f.refAt = [member](Component* c, int i) { return FieldCodec<M>::refAt(static_cast<T*>(c)->*member, i); };
-    f.remap = [member](Component* c, const RefMap& m) { FieldCodec<M>::remap(static_cast<T*>(c)->*member, m); };
-    info_.fields.push_back(std::move(f));
-    return *this;
+    return addField<M>(name, [member](T* self) -> M& { return self->*member; }, onChange);
+  }
+  // A field kept in a member struct (values that change together, such as what a truck's
+  // wheels are built from): read and written as a field of the class itself.
+  template <class M, class S, class C, class D = C>
+  TypeBuilder& field(const std::string& name, S C::*group, M S::*member, void (D::*onChange)() = nullptr) {
+    static_assert(std::is_class_v<S> && std::is_base_of_v<C, T> && std::is_base_of_v<D, T>);
+    return addField<M>(name, [group, member](T* self) -> M& { return (self->*group).*member; }, onChange);
   }
   // A class-wide value. Its value at registration is its start value, restored by
   // ProcessState::resetAll: define the variable above the registration in its file.
@@ -131,6 +121,28 @@ class TypeBuilder {
   }
 
  private:
+  // The one way a field is described: `at` finds the value in an object of T.
+  template <class M, class At, class D>
+  TypeBuilder& addField(const std::string& name, At at, void (D::*onChange)()) {
+    FieldInfo f;
+    f.name = name;
+    f.typeText = FieldCodec<M>::typeText();
+    f.load = [at](Component* c, const Data& d, LoadContext& ctx) {
+      return FieldCodec<M>::load(at(static_cast<T*>(c)), d, ctx);
+    };
+    f.get = [at](Component* c) { return FieldCodec<M>::toValue(at(static_cast<T*>(c))); };
+    f.set = [at, onChange](Component* c, const Value& v) {
+      T* self = static_cast<T*>(c);
+      std::string e = FieldCodec<M>::fromValue(at(self), v);
+      if (e.empty() && onChange) (self->*onChange)();
+      return e;
+    };
+    f.refCount = [at](Component* c) { return FieldCodec<M>::refCount(at(static_cast<T*>(c))); };
+    f.refAt = [at](Component* c, int i) { return FieldCodec<M>::refAt(at(static_cast<T*>(c)), i); };
+    f.remap = [at](Component* c, const RefMap& m) { FieldCodec<M>::remap(at(static_cast<T*>(c)), m); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   template <class Arg>
   static MethodInfo::Arg argKind() {
     if constexpr (std::is_same_v<Arg, bool>) return MethodInfo::Arg::Bool;

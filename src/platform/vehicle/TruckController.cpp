@@ -41,17 +41,29 @@ void TruckController::dropHooks() {
 
 Rigidbody* TruckController::body() const { return gameObjectPtr() ? GetComponent<Rigidbody>() : nullptr; }
 
-void TruckController::applyTuning() { live_.vehicle.reset(); }
+void TruckController::rebuildWheels() { live_.vehicle.reset(); }
+
+void TruckController::setBuild(const TruckBuild& b) {
+  build_ = b;
+  rebuildWheels();
+}
+
+void TruckController::setMass(float kg) {
+  TruckBuild b = build_;
+  b.mass = kg;
+  setBuild(b);
+}
 
 void TruckController::applyFigures(const TruckFigures& s) {
-  mass = s.mass;
+  TruckBuild b = build_;
+  b.mass = s.mass;
+  b.wheelFriction = s.wheelFriction;
   engineForce = s.engineForce;
   enginePowerKw = s.enginePowerKw;
   brakeForce = s.brakeForce;
   topSpeedKmh = s.topSpeedKmh;
-  wheelFriction = s.wheelFriction;
   maxSteerAngle = s.maxSteerAngle;
-  applyTuning();
+  setBuild(b);
 }
 
 float TruckController::speedKmh() const { return live_.vehicle ? live_.vehicle->forwardSpeedKmh() : 0.0f; }
@@ -68,8 +80,8 @@ float TruckController::steerLock() const {
   // The tightest turn the tyres can hold at this speed (a little beyond, so that they
   // can squeal), never more than the full lock nor less than the least.
   float v = std::fabs(speedKmh()) / 3.6f;
-  float wheelbase = std::max(0.5f, frontAxle - rearAxle);
-  float lateral = cornerGrip * wheelFriction * kGravity;
+  float wheelbase = std::max(0.5f, build_.frontAxle - build_.rearAxle);
+  float lateral = cornerGrip * build_.wheelFriction * kGravity;
   float held = v > 0.5f ? std::atan(wheelbase * lateral / (v * v)) * Mathf::Rad2Deg : 90.0f;
   return std::clamp(held, std::min(minSteerAngle, maxSteerAngle), maxSteerAngle);
 }
@@ -103,8 +115,8 @@ void TruckController::ensureVehicle(Rigidbody& rb) {
   auto& v = live_.vehicle;
   if (v && v->rb.get() == &rb && v->chassis == PhysicsInternals::bodyOf(rb)) return;
   v.reset();
-  rb.mass = mass;
-  rb.centerOfMass = centerOfMass;
+  rb.mass = build_.mass;
+  rb.centerOfMass = build_.centerOfMass;
   rb.applySettings();
   v = std::make_unique<TruckVehicle>(*this, rb);
   live_.lastVelocity = rb.velocity();
@@ -129,7 +141,7 @@ void TruckController::drive(const DriveInput& in, float dt) {
   // Throttle against the direction of travel brakes first, then reverses.
   if (throttle < 0 && speed > 2) { brake = std::max(brake, -throttle); throttle = 0; }
   if (throttle > 0 && speed < -2) { brake = std::max(brake, throttle); throttle = 0; }
-  live_.gearbox.update(speed / 3.6f, brake > 0.01f ? 0.0f : throttle, wheelRadius, dt);
+  live_.gearbox.update(speed / 3.6f, brake > 0.01f ? 0.0f : throttle, build_.wheelRadius, dt);
   float top = throttle >= 0 ? topSpeedKmh : reverseTopSpeedKmh;
   float taper = Mathf::Clamp01((top - std::fabs(speed)) / 5.0f);
   // Full force at low speed, then what the engine's power gives at this speed.
@@ -143,7 +155,7 @@ void TruckController::drive(const DriveInput& in, float dt) {
   float rearBrake = wheelBrake + (in.handbrake ? handbrakeForce / 2 : 0.0f);
   live_.steer = Mathf::MoveTowards(live_.steer, in.steer * steerLock(), steerSpeed * maxSteerAngle * dt);
   v.drive(engine, wheelBrake, rearBrake, live_.steer, dt);
-  v.stabilise(antiRoll * suspensionStiffness * mass, rollDamping, yawDamping, live_.steer, dt);
+  v.stabilise(antiRoll * build_.suspensionStiffness * build_.mass, rollDamping, yawDamping, live_.steer, dt);
 }
 
 void TruckController::signalLamps(bool live) {
@@ -217,8 +229,8 @@ void TruckController::Recover(const Pose& pose) {
   if (live_.vehicle && live_.vehicle->groundBelow(at, ground)) at = ground;
   // At the height where the springs carry the truck (each wheel's spring pushes stiffness x
   // compression x mass), so that it stands still at once.
-  float sag = std::min(kGravity / (4 * std::max(suspensionStiffness, 1.0f)), suspensionTravel);
-  at.y += wheelRadius + suspensionRestLength - sag - wheelHeight;
+  float sag = std::min(kGravity / (4 * std::max(build_.suspensionStiffness, 1.0f)), build_.suspensionTravel);
+  at.y += build_.wheelRadius + build_.suspensionRestLength - sag - build_.wheelHeight;
   transform().setRotation(pose.rotation);
   rb->teleport(at);
   live_.steer = 0;
@@ -231,22 +243,22 @@ void TruckController::Recover(const Pose& pose) {
 void TruckController::Register(TypeBuilder<TruckController>& t) {
   // Mass, wheel and suspension values rebuild the wheels of a live truck when a scenario
   // changes them; drive, brake and steering values apply at once.
-  constexpr auto rebuild = &TruckController::applyTuning;
+  constexpr auto rebuild = &TruckController::rebuildWheels;
   t.field("figures", &TruckController::figures);
-  t.field("mass", &TruckController::mass, rebuild);
-  t.field("centerOfMass", &TruckController::centerOfMass, rebuild);
-  t.field("frontAxle", &TruckController::frontAxle, rebuild);
-  t.field("rearAxle", &TruckController::rearAxle, rebuild);
-  t.field("halfTrack", &TruckController::halfTrack, rebuild);
-  t.field("wheelHeight", &TruckController::wheelHeight, rebuild);
-  t.field("wheelRadius", &TruckController::wheelRadius, rebuild);
-  t.field("wheelFriction", &TruckController::wheelFriction, rebuild);
-  t.field("rollInfluence", &TruckController::rollInfluence, rebuild);
-  t.field("suspensionRestLength", &TruckController::suspensionRestLength, rebuild);
-  t.field("suspensionTravel", &TruckController::suspensionTravel, rebuild);
-  t.field("suspensionStiffness", &TruckController::suspensionStiffness, rebuild);
-  t.field("dampingCompression", &TruckController::dampingCompression, rebuild);
-  t.field("dampingRelaxation", &TruckController::dampingRelaxation, rebuild);
+  t.field("mass", &TruckController::build_, &TruckBuild::mass, rebuild);
+  t.field("centerOfMass", &TruckController::build_, &TruckBuild::centerOfMass, rebuild);
+  t.field("frontAxle", &TruckController::build_, &TruckBuild::frontAxle, rebuild);
+  t.field("rearAxle", &TruckController::build_, &TruckBuild::rearAxle, rebuild);
+  t.field("halfTrack", &TruckController::build_, &TruckBuild::halfTrack, rebuild);
+  t.field("wheelHeight", &TruckController::build_, &TruckBuild::wheelHeight, rebuild);
+  t.field("wheelRadius", &TruckController::build_, &TruckBuild::wheelRadius, rebuild);
+  t.field("wheelFriction", &TruckController::build_, &TruckBuild::wheelFriction, rebuild);
+  t.field("rollInfluence", &TruckController::build_, &TruckBuild::rollInfluence, rebuild);
+  t.field("suspensionRestLength", &TruckController::build_, &TruckBuild::suspensionRestLength, rebuild);
+  t.field("suspensionTravel", &TruckController::build_, &TruckBuild::suspensionTravel, rebuild);
+  t.field("suspensionStiffness", &TruckController::build_, &TruckBuild::suspensionStiffness, rebuild);
+  t.field("dampingCompression", &TruckController::build_, &TruckBuild::dampingCompression, rebuild);
+  t.field("dampingRelaxation", &TruckController::build_, &TruckBuild::dampingRelaxation, rebuild);
   t.field("antiRoll", &TruckController::antiRoll);
   t.field("rollDamping", &TruckController::rollDamping);
   t.field("yawDamping", &TruckController::yawDamping);

@@ -25,16 +25,10 @@ class Transform;
 class TruckFigures;
 struct TruckVehicle;
 
-class TruckController : public Component {
- public:
-  static void Register(TypeBuilder<TruckController>& t);
-  TruckController();
-  TruckController(const TruckController& o) = default;  // tuning only (the live state starts afresh)
-  ~TruckController() override;
-  const char* typeName() const override { return "TruckController"; }
-
-  // Per-truck figures (mass, engine, brakes, top speed, grip, steering) taken when live.
-  Ref<TruckFigures> figures;
+// What the chassis and the wheels are built from: a change rebuilds the wheels before the
+// next step, so these are written only through TruckController::setBuild (or the registry,
+// which takes the same path).
+struct TruckBuild {
   // Chassis
   float mass = 8000.0f;                       // kg, given to the Rigidbody
   Vector3 centerOfMass{0, 0.6f, 0};           // local: low, at the chassis rails under the load
@@ -52,6 +46,23 @@ class TruckController : public Component {
   float suspensionStiffness = 25.0f;
   float dampingCompression = 4.4f;
   float dampingRelaxation = 2.3f;
+};
+
+class TruckController : public Component {
+ public:
+  static void Register(TypeBuilder<TruckController>& t);
+  TruckController();
+  TruckController(const TruckController& o) = default;  // tuning only (the live state starts afresh)
+  ~TruckController() override;
+  const char* typeName() const override { return "TruckController"; }
+
+  // Per-truck figures (mass, engine, brakes, top speed, grip, steering) taken when live.
+  Ref<TruckFigures> figures;
+  // Chassis, wheels and suspension: read here, changed through the setters.
+  const TruckBuild& build() const { return build_; }
+  void setBuild(const TruckBuild& b);
+  void setMass(float kg);
+  // The values below are read at every step: a change applies at once.
   // Staying upright
   float antiRoll = 1.0f;                      // anti-roll bar stiffness, share of the springs'
   float rollDamping = 3.0f;                   // 1/s, of the body's roll rate
@@ -86,9 +97,6 @@ class TruckController : public Component {
   float lastImpact() const { return live_.lastImpact; }
   const DriveInput& appliedInput() const { return live_.applied; }
   Rigidbody* body() const;
-  // After changing the mass, wheel or suspension values of a live truck: the wheels are
-  // built again before the next step. (Drive, brake and steering values apply at once.)
-  void applyTuning();
   // Copies a truck's figures into the tuning (and rebuilds the wheels).
   void applyFigures(const TruckFigures& s);
 
@@ -107,6 +115,9 @@ class TruckController : public Component {
 
  private:
   friend struct TruckVehicle;
+  // The wheels are built again, from build_, before the next step.
+  void rebuildWheels();
+  TruckBuild build_;
   void preStep(float dt);
   void afterStep(float dt);
   // What the lamps show (LampSignals on this object), from the input and gear just applied.

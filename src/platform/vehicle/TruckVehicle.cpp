@@ -34,7 +34,8 @@ class GroundRays : public btVehicleRaycaster {
 
 }  // namespace
 
-TruckVehicle::TruckVehicle(TruckController& t, Rigidbody& body) : truck(t), rb(&body) {
+TruckVehicle::TruckVehicle(TruckController& truckIn, Rigidbody& body) : truck(truckIn), rb(&body) {
+  const TruckBuild& t = truckIn.build();
   auto w = PhysicsWorld::get();
   world = w;
   chassis = PhysicsInternals::bodyOf(body);
@@ -127,7 +128,7 @@ void TruckVehicle::stabilise(float antiRollStiffness, float rollDamping, float y
   w -= fwd * (roll * (1 - std::exp(-rollDamping * dt)));
   // Yaw: spin beyond what the front wheels ask for at this speed fades.
   btScalar speed = chassis->getLinearVelocity().dot(fwd);
-  btScalar wheelbase = std::max<btScalar>(0.5f, truck.frontAxle - truck.rearAxle);
+  btScalar wheelbase = std::max<btScalar>(0.5f, truck.build().frontAxle - truck.build().rearAxle);
   btScalar asked = speed * std::tan(steerDeg * Mathf::Deg2Rad) / wheelbase;
   btScalar yaw = w.dot(up);
   w -= up * ((yaw - asked) * (1 - std::exp(-yawDamping * dt)));

@@ -286,10 +286,10 @@ TEST_F(TruckTest, WheelModelsSitAtTheWheelsAtSpeed) {
   steps(1);
   // The hub: below the connection point by the loaded suspension length.
   Vector3 local = truckObject->transform().InverseTransformPoint(model->transform().position());
-  EXPECT_NEAR(local.x, -truck->halfTrack, 0.05f);
-  EXPECT_NEAR(local.z, truck->frontAxle, 0.05f) << "no lag behind the chassis";
-  EXPECT_LT(local.y, truck->wheelHeight);
-  EXPECT_GT(local.y, truck->wheelHeight - truck->suspensionRestLength - 0.01f);
+  EXPECT_NEAR(local.x, -truck->build().halfTrack, 0.05f);
+  EXPECT_NEAR(local.z, truck->build().frontAxle, 0.05f) << "no lag behind the chassis";
+  EXPECT_LT(local.y, truck->build().wheelHeight);
+  EXPECT_GT(local.y, truck->build().wheelHeight - truck->build().suspensionRestLength - 0.01f);
 }
 
 TEST_F(TruckTest, CameraFollowsBehindAndSwitchesToTheCab) {
@@ -311,17 +311,37 @@ TEST_F(TruckTest, CameraFollowsBehindAndSwitchesToTheCab) {
   EXPECT_EQ(PlayerCamera::active(), nullptr);
 }
 
-// A scenario that changes the truck's tuning through the registry changes the live truck,
-// not only the number; a refused value changes nothing.
-TEST_F(TruckTest, TuningSetThroughTheRegistryReachesTheLiveBody) {
+// A new mass reaches the live body the same way from code (setMass) and from a scenario
+// (the registry): the body weighs it and, on the same engine, takes longer to reach 30 km/h.
+// A refused registry value changes nothing.
+TEST_F(TruckTest, ANewMassReachesTheLiveBodyFromCodeAndFromTheRegistry) {
+  VehicleControls::setInput(1, 0, 0);
+  float light = timeUntil([&] { return rb->speedKmh() >= 30; }, 30);
+  ASSERT_GT(light, 0.0f);
   const FieldInfo* mass = Registry::get().find("TruckController")->findField("mass");
   ASSERT_NE(mass, nullptr);
-  ASSERT_EQ(mass->set(truck, Value{12000.0}), "");
-  steps(1);
-  EXPECT_EQ(rb->mass, 12000.0f);
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"setMass", [&] { truck->setMass(16000); }},
+      {"registry", [&] { ASSERT_EQ(mass->set(truck, Value{16000.0}), ""); }},
+  };
+  for (const auto& [way, setHeavy] : ways) {
+    SCOPED_TRACE(way);
+    truck->setMass(8000);
+    VehicleControls::setInput(0, 1, 0);
+    steps(1);
+    rb->stop();
+    steps(100);
+    setHeavy();
+    steps(1);
+    EXPECT_EQ(rb->mass, 16000.0f);
+    EXPECT_EQ(truck->build().mass, 16000.0f);
+    VehicleControls::setInput(1, 0, 0);
+    float heavy = timeUntil([&] { return rb->speedKmh() >= 30; }, 30);
+    EXPECT_GT(heavy, light * 1.3f) << "the body is as light as before";
+  }
   EXPECT_NE(mass->set(truck, Value{std::string("heavy")}), "");
   steps(50);
-  EXPECT_EQ(rb->mass, 12000.0f);
+  EXPECT_EQ(rb->mass, 16000.0f);
   EXPECT_EQ(truck->wheelsOnGround(), 4);
 }
 
