@@ -9,6 +9,7 @@
 
 #include "MenuManager.h"
 #include "app/ScenarioApi.h"
+#include "app/desktop/AllocProbe.h"
 #include "app/desktop/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr float kCruiseKmh = 50;
 constexpr int kMaxHandOverFrames = 60 * 40;  // a level not driving after 40 s of play is a fault
 constexpr int kTimedEvery = 8;               // every 8th frame finishes each pass to time it
+constexpr int kSettleFrames = 60;            // allocations count from here on: the steady frames
 
 template <class Fn>
 void forEachActive(Fn&& fn) {
@@ -83,6 +85,11 @@ double percentile(std::vector<double> sorted, double p) {
 
 }  // namespace
 
+// The game counts no allocations; build/window_allocs has the counting ones (AllocProbe.h).
+__attribute__((weak)) bool allocProbeAvailable() { return false; }
+__attribute__((weak)) void allocProbeStart() {}
+__attribute__((weak)) AllocCounts allocProbeStop() { return {}; }
+
 void seedBenchLighting(bool night) { PlayerPrefs::SetInt(MenuManager::skyboxPrefKeyMirror, night ? 0 : 1); }
 
 int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
@@ -114,7 +121,11 @@ int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
   double timedScene = 0, timedUi = 0, timedSwap = 0, timedAll = 0;
   float topSpeed = 0;
   Uint64 start = SDL_GetPerformanceCounter();
+  const int settle = o.frames > 2 * kSettleFrames ? kSettleFrames : 0;
+  int counted = 0;
   for (int i = 0; i < o.frames && !e.quitRequested(); ++i) {
+    if (i == settle) allocProbeStart();
+    counted += i >= settle;
     bool timed = o.mirror || i % kTimedEvery == kTimedEvery - 1;
     w.timePasses(timed);
     if (o.mirror && !mirrorOpen) mirrorOpen = openRearViews();
@@ -137,6 +148,7 @@ int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
     }
     if (TruckController* tr = VehicleControls::activeTruck()) topSpeed = std::max(topSpeed, std::fabs(tr->speedKmh()));
   }
+  AllocCounts allocs = allocProbeStop();
   double total = ms(start, SDL_GetPerformanceCounter()) / 1000;
   w.timePasses(false);
   if (frames.empty()) return 1;
@@ -148,6 +160,11 @@ int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
               o.frames / total, percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0),
               share(timedScene), share(timedUi), share(timedSwap), share(timedAll - timedScene - timedUi - timedSwap),
               w.drawCalls(), w.interfaceDrawCalls(), w.renderScale(), topSpeed);
+  if (allocProbeAvailable() && counted > 0) {
+    double n = counted;
+    std::printf("; heap allocations per frame over the last %d frames: our code %.2f, the graphics driver %.2f, "
+                "other libraries %.2f", counted, allocs.ours / n, allocs.driver / n, allocs.other / n);
+  }
   if (!viewMs.empty())  // each pass timed from an idle pipeline to the end of its drawing
     std::printf("; rear view open in %zu frames: 3D frame p50 %.2f ms, of which the rear view p50 %.2f ms",
                 viewMs.size(), percentile(sceneMs, 0.5), percentile(viewMs, 0.5));
