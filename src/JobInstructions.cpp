@@ -22,9 +22,10 @@ static const TypeRegistration<JobInstructions> reg("JobInstructions");
 
 namespace {
 // Widget texts are UTF-8. A character unit typed alone may be half of a surrogate pair;
-// it is kept in the three-byte form until its other half arrives and joins it.
-std::u16string toUnits(const std::string& s) {
-  std::u16string out;
+// it is kept in the three-byte form until its other half arrives and joins it. Both
+// conversions write into `out`, keeping its room.
+void toUnits(const std::string& s, std::u16string& out) {
+  out.clear();
   for (size_t i = 0; i < s.size();) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
@@ -43,7 +44,6 @@ std::u16string toUnits(const std::string& s) {
       out.push_back(static_cast<char16_t>(cp));
     }
   }
-  return out;
 }
 
 void appendCodePoint(std::string& out, uint32_t cp) {
@@ -64,8 +64,8 @@ void appendCodePoint(std::string& out, uint32_t cp) {
   }
 }
 
-std::string fromUnits(const std::u16string& u) {
-  std::string out;
+void fromUnits(const std::u16string& u, std::string& out) {
+  out.clear();
   for (size_t i = 0; i < u.size(); ++i) {
     const char16_t c = u[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
@@ -75,7 +75,6 @@ std::string fromUnits(const std::u16string& u) {
       appendCodePoint(out, c);
     }
   }
-  return out;
 }
 }  // namespace
 
@@ -92,13 +91,18 @@ void JobInstructions::StartTypingInstruction(int index) {
 }
 
 Routine JobInstructions::TypeTextArray(int index) {
-  const std::u16string units = toUnits(GameManager::_INSTGAMEMANGER->_checkPointInstructions[index]);
-  if (textComponent) textComponent->text.clear();
+  std::u16string units, shown;
+  toUnits(GameManager::_INSTGAMEMANGER->_checkPointInstructions[index], units);
+  if (textComponent) {  // room for the whole text at once: a letter typed allocates nothing
+    textComponent->text.clear();
+    textComponent->text.reserve(3 * units.size());
+    shown.reserve(units.size());
+  }
   for (char16_t unit : units) {
     if (textComponent) {
-      std::u16string shown = toUnits(textComponent->text);
+      toUnits(textComponent->text, shown);
       shown.push_back(unit);
-      textComponent->text = fromUnits(shown);
+      fromUnits(shown, textComponent->text);
     }
     PlayLetterAudio();
     co_await WaitForSeconds{delay};

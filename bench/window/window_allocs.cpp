@@ -151,6 +151,8 @@ void allocProbeStart() {
   gCounting = true;
 }
 
+AllocCounts allocProbeCounts() { return {gOurs.load(), gDriver.load(), gOther.load()}; }
+
 AllocCounts allocProbeStop() {
   gCounting = false;
   return {gOurs.load(), gDriver.load(), gOther.load()};

@@ -12,5 +12,7 @@ struct AllocCounts {
 
 bool allocProbeAvailable();
 void allocProbeStart();
+// What was counted since allocProbeStart(), counting on.
+AllocCounts allocProbeCounts();
 // Stops counting; what was counted since allocProbeStart().
 AllocCounts allocProbeStop();

@@ -125,11 +125,14 @@ void recoverTruck() {
 
 // The on-screen controls panel that is shown, or nullptr.
 const MobileControlsPanel* shownControls() {
-  for (GameObject* root : Engine::get().allRoots())
-    if (root && root->activeInHierarchy())
-      if (auto* p = root->GetComponentInChildren<MobileControlsPanel>(); p && p->gameObject().activeInHierarchy())
-        return p;
-  return nullptr;
+  const MobileControlsPanel* shown = nullptr;
+  Engine::get().findRoot([&](GameObject& root) {
+    if (!root.activeInHierarchy()) return false;
+    auto* p = root.GetComponentInChildren<MobileControlsPanel>();
+    shown = p && p->gameObject().activeInHierarchy() ? p : nullptr;
+    return shown != nullptr;
+  });
+  return shown;
 }
 bool controlsShown() { return shownControls() != nullptr; }
 

@@ -225,7 +225,9 @@ Color outlineFor(Color text) { return luminance(text) > 0.3f ? Color{0, 0, 0, 1}
 
 std::vector<std::string> checkLayoutNow(const UiCanvas& canvas, const std::vector<std::string>& needed) {
   std::vector<Item> items;
-  for (GameObject* c : canvasesInDrawOrder()) collect(*c, canvas, false, items);
+  std::vector<GameObject*> canvases;
+  canvasesInDrawOrder(canvases);
+  for (GameObject* c : canvases) collect(*c, canvas, false, items);
   std::vector<std::string> out;
   Rect screen{0, 0, canvas.width, canvas.height};
   markCovered(items, screen);

@@ -17,8 +17,8 @@ void paintMinimap(ImDrawList& dl, const Minimap& map, WidgetPainter::Box b, floa
   float half = std::min(b.x1 - b.x0, b.y1 - b.y0) / 2 - 6 * s;
   auto at = [&](Vector2 p) { return ImVec2{cx + p.x * half, cy - p.y * half}; };
   dl.PushClipRect({b.x0 + 4 * s, b.y0 + 4 * s}, {b.x1 - 4 * s, b.y1 - 4 * s}, true);
-  std::vector<ImVec2> line;
-  line.reserve(map.road.size());
+  static std::vector<ImVec2> line;  // kept from frame to frame: drawing the map allocates nothing
+  line.clear();
   for (Vector2 p : map.road) line.push_back(at(p));
   if (line.size() >= 2) {
     dl.AddPolyline(line.data(), int(line.size()), rgba(0.05f, 0.05f, 0.07f, 0.9f), 0, 9 * s);

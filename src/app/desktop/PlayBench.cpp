@@ -88,6 +88,7 @@ double percentile(std::vector<double> sorted, double p) {
 // The game counts no allocations; build/window_allocs has the counting ones (AllocProbe.h).
 __attribute__((weak)) bool allocProbeAvailable() { return false; }
 __attribute__((weak)) void allocProbeStart() {}
+__attribute__((weak)) AllocCounts allocProbeCounts() { return {}; }
 __attribute__((weak)) AllocCounts allocProbeStop() { return {}; }
 
 void seedBenchLighting(bool night) { PlayerPrefs::SetInt(MenuManager::skyboxPrefKeyMirror, night ? 0 : 1); }
@@ -117,12 +118,15 @@ int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
   Autopilot::engage(kCruiseKmh);
   bool mirrorOpen = false;
   std::vector<double> frames, sceneMs, viewMs;  // --mirror: the 3D frame (rear view included) and the rear view
-  frames.reserve(o.frames);
+  frames.reserve(o.frames);  // no allocations of the benchmark's own among the frame's
+  sceneMs.reserve(o.frames);
+  viewMs.reserve(o.frames);
   double timedScene = 0, timedUi = 0, timedSwap = 0, timedAll = 0;
   float topSpeed = 0;
   Uint64 start = SDL_GetPerformanceCounter();
   const int settle = o.frames > 2 * kSettleFrames ? kSettleFrames : 0;
-  int counted = 0;
+  int counted = 0, oursIn = 0;  // frames counted, and those in which our code allocated
+  long oursBefore = 0;
   for (int i = 0; i < o.frames && !e.quitRequested(); ++i) {
     if (i == settle) allocProbeStart();
     counted += i >= settle;
@@ -146,6 +150,11 @@ int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
       sceneMs.push_back(t.scene + t.views);
       viewMs.push_back(t.views);
     }
+    if (i >= settle) {
+      long ours = allocProbeCounts().ours;
+      oursIn += ours > oursBefore;
+      oursBefore = ours;
+    }
     if (TruckController* tr = VehicleControls::activeTruck()) topSpeed = std::max(topSpeed, std::fabs(tr->speedKmh()));
   }
   AllocCounts allocs = allocProbeStop();
@@ -162,8 +171,8 @@ int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
               w.drawCalls(), w.interfaceDrawCalls(), w.renderScale(), topSpeed);
   if (allocProbeAvailable() && counted > 0) {
     double n = counted;
-    std::printf("; heap allocations per frame over the last %d frames: our code %.2f, the graphics driver %.2f, "
-                "other libraries %.2f", counted, allocs.ours / n, allocs.driver / n, allocs.other / n);
+    std::printf("; heap allocations per frame over the last %d frames: our code %.2f (in %d frames), the graphics "
+                "driver %.2f, other libraries %.2f", counted, allocs.ours / n, oursIn, allocs.driver / n, allocs.other / n);
   }
   if (!viewMs.empty())  // each pass timed from an idle pipeline to the end of its drawing
     std::printf("; rear view open in %zu frames: 3D frame p50 %.2f ms, of which the rear view p50 %.2f ms",

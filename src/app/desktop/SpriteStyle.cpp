@@ -75,13 +75,11 @@ const std::map<std::string, SpriteStyle>& table() {
   };
   return t;
 }
-}  // namespace
 
-SpriteStyle spriteStyle(const std::string& s) {
+// The style of a name not in the table, from its prefix.
+SpriteStyle derivedStyle(const std::string& s) {
   if (s.empty()) return {};
-  auto& t = table();
-  if (auto it = t.find(s); it != t.end()) return it->second;
-  if (s.rfind("button_", 0) == 0) return t.at("button");
+  if (s.rfind("button_", 0) == 0) return table().at("button");
   if (s.rfind("panel_", 0) == 0) return panel(1);  // a screen of the menu: the 3D hall behind stays hidden
   if (s.rfind("pic_", 0) == 0) return picture(s.c_str() + 4);  // any picture by name: pic_mode1
   if (s.rfind("card_", 0) == 0) {  // a picture in a button's frame: card_level3
@@ -90,6 +88,16 @@ SpriteStyle spriteStyle(const std::string& s) {
     return st;
   }
   return panel(1);
+}
+}  // namespace
+
+const SpriteStyle& spriteStyle(const std::string& s) {
+  auto& t = table();
+  if (auto it = t.find(s); it != t.end()) return it->second;
+  static std::map<std::string, SpriteStyle> derived;  // the other names met so far (the interface's thread only)
+  auto it = derived.find(s);
+  if (it == derived.end()) it = derived.emplace(s, derivedStyle(s)).first;
+  return it->second;
 }
 
 Color tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

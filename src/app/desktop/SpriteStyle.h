@@ -22,7 +22,9 @@ struct SpriteStyle {
   bool overlay = false;                        // meant to lie over other widgets (hints, dims, badges)
 };
 
-SpriteStyle spriteStyle(const std::string& sprite);
+// The style of a sprite name; the reference stays valid (a name seen once is remembered, so
+// asking again each frame allocates nothing).
+const SpriteStyle& spriteStyle(const std::string& sprite);
 // Style colour times the image's colour.
 Color tint(Color style, Color image);
 // The style's two shading colours mixed half and half.

@@ -44,8 +44,8 @@ float measure(const std::string& s, size_t a, size_t z, float size) {
 }
 
 // Greedy word wrap: the longest run of whole words that fits, else at least one character.
-std::vector<std::pair<size_t, size_t>> wrap(const std::string& s, float size, float width) {
-  std::vector<std::pair<size_t, size_t>> out;
+// Lines are added to `out` with their byte ranges only.
+void wrap(const std::string& s, float size, float width, std::vector<TextLine>& out) {
   size_t i = 0;
   while (i < s.size()) {
     size_t nl = s.find('\n', i);
@@ -64,31 +64,37 @@ std::vector<std::pair<size_t, size_t>> wrap(const std::string& s, float size, fl
     while (i < s.size() && s[i] == ' ') ++i;
     if (i < s.size() && s[i] == '\n' && i == para) ++i;
   }
-  return out;
 }
 }  // namespace
 
 const char* uiFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
-TextBlock layoutText(const std::string& text, int fontSize, const std::string& al, const Rect& r) {
-  TextBlock b;
+void layoutText(const std::string& text, int fontSize, const std::string& al, const Rect& r, TextBlock& b) {
+  b.lines.clear();
+  b.ink = {};
   b.size = static_cast<float>(std::max(6, fontSize));
-  auto lines = wrap(text, b.size, std::max(1.0f, r.w));
-  float total = b.size * static_cast<float>(lines.size());
+  wrap(text, b.size, std::max(1.0f, r.w), b.lines);
+  float total = b.size * static_cast<float>(b.lines.size());
   bool top = al.find("upper") != std::string::npos || al.find("top") != std::string::npos;
   bool bottom = al.find("lower") != std::string::npos || al.find("bottom") != std::string::npos;
   float y = top ? 0 : bottom ? r.h - total : (r.h - total) / 2;
   float minX = r.w, maxX = 0;
-  for (auto [a, z] : lines) {
-    float w = measure(text, a, z, b.size);
-    float x = al.find("left") != std::string::npos ? 0 : al.find("right") != std::string::npos ? r.w - w : (r.w - w) / 2;
-    b.lines.push_back({a, z, x, y, w});
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x + w);
+  for (TextLine& l : b.lines) {
+    l.width = measure(text, l.begin, l.end, b.size);
+    bool left = al.find("left") != std::string::npos, right = al.find("right") != std::string::npos;
+    l.x = left ? 0 : right ? r.w - l.width : (r.w - l.width) / 2;
+    l.y = y;
+    minX = std::min(minX, l.x);
+    maxX = std::max(maxX, l.x + l.width);
     y += b.size;
   }
-  if (lines.empty()) return b;
+  if (b.lines.empty()) return;
   float inkTop = b.lines.front().y, inkBottom = b.lines.back().y + b.size;
   b.ink = {r.x + minX, r.y + r.h - inkBottom, maxX - minX, inkBottom - inkTop};
+}
+
+TextBlock layoutText(const std::string& text, int fontSize, const std::string& alignment, const Rect& r) {
+  TextBlock b;
+  layoutText(text, fontSize, alignment, r, b);
   return b;
 }

@@ -24,3 +24,5 @@ const char* uiFontFile();
 // Lays out `text` at `fontSize` in the rectangle `r` (canvas units) with an alignment
 // such as "center", "upperleft", "lowerright" ("" reads as centre).
 TextBlock layoutText(const std::string& text, int fontSize, const std::string& alignment, const Rect& r);
+// The same into `out`, whose lines' room is kept (laying out again allocates nothing).
+void layoutText(const std::string& text, int fontSize, const std::string& alignment, const Rect& r, TextBlock& out);

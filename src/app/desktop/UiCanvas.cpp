@@ -66,19 +66,19 @@ Rect UiCanvas::bannerRect(const ads::BannerRecord& b) const {
   return {x, y, w, h};
 }
 
-std::vector<GameObject*> canvasesInDrawOrder() {
-  std::vector<std::pair<int, GameObject*>> found;
+void canvasesInDrawOrder(std::vector<GameObject*>& out) {
+  out.clear();
   auto find = [&](auto& self, GameObject& go) -> void {
     if (!go.activeInHierarchy()) return;
-    if (auto* c = go.GetComponent<Canvas>()) found.push_back({c->sortingOrder, &go});
+    if (go.GetComponent<Canvas>()) out.push_back(&go);
     for (auto& ch : go.children()) self(self, *ch);
   };
-  for (GameObject* root : Engine::get().allRoots())
-    if (root) find(find, *root);
-  std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::vector<GameObject*> out;
-  for (auto& f : found) out.push_back(f.second);
-  return out;
+  Engine::get().forEachRoot([&](GameObject& root) { find(find, root); });
+  // A stable insertion sort: a handful of canvases, mostly in order already, and no buffer
+  // as std::stable_sort takes.
+  auto order = [](const GameObject* go) { return go->GetComponent<Canvas>()->sortingOrder; };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && order(out[j - 1]) > order(out[j]); --j) std::swap(out[j - 1], out[j]);
 }
 
 void indicatingArrows(std::vector<GameObject*>& out) {
@@ -93,6 +93,5 @@ void indicatingArrows(std::vector<GameObject*>& out) {
     }
     for (auto& ch : go.children()) self(self, *ch);
   };
-  for (GameObject* root : Engine::get().allRoots())
-    if (root) find(find, *root);
+  Engine::get().forEachRoot([&](GameObject& root) { find(find, root); });
 }

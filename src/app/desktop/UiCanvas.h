@@ -71,8 +71,9 @@ struct UiCanvas {
 // Every active canvas of the loaded scenes in drawing order (sorting order, then
 // hierarchy order). A canvas inside another is drawn in its own turn, not with its outer
 // one: a panel can so be raised above a later sibling (mode 2's levels over the loading
-// screen). Drawing a canvas stops at the canvases inside it.
-std::vector<GameObject*> canvasesInDrawOrder();
+// screen). Drawing a canvas stops at the canvases inside it. Fills `out`, whose capacity
+// is kept: the window's walk each frame allocates nothing.
+void canvasesInDrawOrder(std::vector<GameObject*>& out);
 // The dashboard arrows of the shown trucks' indicator lamps that are indicating now: the HUD
 // hides an arrow to indicate, and the window then draws it blinking in step with the lamps.
 void indicatingArrows(std::vector<GameObject*>& out);

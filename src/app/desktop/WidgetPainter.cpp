@@ -144,7 +144,7 @@ void card(ImDrawList& dl, const SpriteStyle& st, WidgetPainter::Box b, Color c, 
 
 // How a widget's image (or plain button) is drawn this frame.
 struct Look {
-  SpriteStyle style;
+  const SpriteStyle& style;
   Color top, bottom;  // its shading, tinted (and greyed when disabled)
   Color colour;       // the image's own colour
   bool hover, disabled, fullScreen;
@@ -168,9 +168,8 @@ void drawLook(ImDrawList& dl, const Look& k, WidgetPainter::Box fb, const UiCanv
   }
 }
 
-void text(ImDrawList& dl, const UiFonts& fonts, const Text& t, const Rect& r, const UiCanvas& cv, float alphaMul, bool backed) {
-  if (t.text.empty()) return;
-  TextBlock block = layoutText(t.text, t.fontSize, t.alignment, r);
+void text(ImDrawList& dl, const UiFonts& fonts, const Text& t, const TextBlock& block, const Rect& r, const UiCanvas& cv,
+          float alphaMul, bool backed) {
   WidgetPainter::Box b = cv.toWindow(r);
   float size = block.size * cv.scale;
   Color c = t.color;
@@ -224,14 +223,31 @@ void slider(ImDrawList& dl, const Slider& sl, WidgetPainter::Box b, float s, flo
 
 }  // namespace
 
+const TextBlock& WidgetPainter::laidOut(const Text& t, const Rect& r) {
+  LaidOut& l = layouts_[&t];
+  if (l.text != t.text || l.fontSize != t.fontSize || l.alignment != t.alignment || l.rect.x != r.x ||
+      l.rect.y != r.y || l.rect.w != r.w || l.rect.h != r.h) {
+    l.text = t.text;
+    l.fontSize = t.fontSize;
+    l.alignment = t.alignment;
+    l.rect = r;
+    layoutText(t.text, t.fontSize, t.alignment, r, l.block);
+  }
+  l.lastFrame = frame_;
+  return l.block;
+}
+
 void WidgetPainter::draw(ImDrawList& dl, const UiFonts& fonts, int width, int height) {
+  if (++frame_ % kForgetFrames == 0)  // texts not drawn for a while (gone, or hidden) give their lines back
+    std::erase_if(layouts_, [&](const auto& e) { return frame_ - e.second.lastFrame > kForgetFrames; });
   hits_.clear();
   backdrop_ = false;
   UiCanvas canvas = UiCanvas::forWindow(width, height);
   blinking_.clear();
   mirrors_.begin();
   if (Lamp::blinkLit(static_cast<float>(Engine::get().time()))) indicatingArrows(blinking_);
-  for (GameObject* go : canvasesInDrawOrder()) paint(*go, dl, fonts, canvas, true, false);
+  canvasesInDrawOrder(canvases_);
+  for (GameObject* go : canvases_) paint(*go, dl, fonts, canvas, true, false);
   if (dragging_ && !dragging_->gameObject().activeInHierarchy()) dragging_.reset();
 }
 
@@ -253,7 +269,8 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, 
   const auto* rearView = go.GetComponent<RearView>();
   if (rearView && !drawn && !btn) mirrors_.view(dl, *rearView, b, {}, {}, s, false);
   if (drawn || btn) {
-    SpriteStyle st = spriteStyle(drawn ? img->sprite : "button");
+    static const std::string kButton = "button";
+    const SpriteStyle& st = spriteStyle(drawn ? img->sprite : kButton);
     Color c = drawn ? img->color : Color{1, 1, 1, 1};
     Color top = tint(st.top, c), bottom = tint(st.bottom, c);
     if (disabled) {
@@ -281,10 +298,11 @@ void WidgetPainter::paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, 
   }
   if (sl) slider(dl, *sl, b, s, disabled ? 0.45f : 1.0f);
   if (auto* map = go.GetComponent<Minimap>()) paintMinimap(dl, *map, b, s);
-  if (auto* t = go.GetComponent<Text>(); t && t->enabled) text(dl, fonts, *t, r, cv, disabled ? 0.5f : 1.0f, backed);
+  if (auto* t = go.GetComponent<Text>(); t && t->enabled && !t->text.empty())
+    text(dl, fonts, *t, laidOut(*t, r), r, cv, disabled ? 0.5f : 1.0f, backed);
   bool blocks = false;
   if (drawn) {
-    SpriteStyle st = spriteStyle(img->sprite);
+    const SpriteStyle& st = spriteStyle(img->sprite);
     float area = (b.x1 - b.x0) * (b.y1 - b.y0);
     blocks = tint(midColor(st), img->color).a > 0.5f && area >= 0.5f * cv.pixelsW * cv.pixelsH;
   }

@@ -2,9 +2,12 @@
 // Draws every active widget of the loaded scenes at its rectangle, scaled from the
 // 1920x1080 reference canvas to the window, and finds what a pointer presses. Clicks go
 // through Button::Click and drags through Slider::setValue, as the scenario runner's do.
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/MirrorPainter.h"
+#include "app/desktop/TextLayout.h"
 #include "app/desktop/UiCanvas.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widgets.h"
@@ -48,6 +51,20 @@ class WidgetPainter {
   // backed: an opaque image of an ancestor lies behind (else texts are edged).
   void paint(GameObject& go, ImDrawList& dl, const UiFonts& fonts, const UiCanvas& canvas, bool enabledParent, bool backed);
   void setSlider(Slider& s, const Box& b, float x);
+  // A text widget's lines as last laid out, kept until its text, font size, alignment or
+  // rectangle change; those of texts not drawn for kForgetFrames frames are dropped.
+  struct LaidOut {
+    std::string text, alignment;
+    int fontSize = 0;
+    Rect rect{-1, -1, -1, -1};
+    TextBlock block;
+    int lastFrame = 0;
+  };
+  static constexpr int kForgetFrames = 600;
+  const TextBlock& laidOut(const Text& t, const Rect& r);
+  std::unordered_map<const Text*, LaidOut> layouts_;
+  int frame_ = 0;
+  std::vector<GameObject*> canvases_;  // this frame's, in drawing order (kept: no allocation)
   std::vector<Hit> hits_;  // in drawing order: the last one is on top
   Ref<Slider> dragging_;
   Box dragBox_{};

@@ -94,6 +94,15 @@ class Engine {
           if (fn(*r)) return r.get();
     return nullptr;
   }
+  // Calls fn on each of those roots, without copying the lists: for per-frame walks that
+  // add or remove no roots.
+  template <class Fn>
+  void forEachRoot(Fn&& fn) const {
+    findRoot([&](GameObject& r) {
+      fn(r);
+      return false;
+    });
+  }
   // Adopts a root created at run time into a scene and activates it.
   void adoptRoot(std::shared_ptr<GameObject> go, Scene& scene);
 
