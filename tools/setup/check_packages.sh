@@ -31,8 +31,8 @@ done
 # the Essential packages' programs need no entry). The interpreters of the scripts' #! lines
 # are added to the native ones below.
 declare -A PROGRAMS=(
-  [native]="cmake make g++ gcc pkg-config clang-14 clang++-14 python3"  # the build, ./run fuzz, tools/
-  [window]="Xvfb xauth xdotool xdg-open"  # window tests, the recorded session; the game opens addresses
+  [native]="cmake make g++ gcc pkg-config clang-14 clang++-14 python3 valgrind"  # the build, ./run fuzz, tools/, bench/autodrive
+  [window]="Xvfb xvfb-run xauth xdotool xdg-open"  # window tests, the recorded session; the game opens addresses; ./run bench
   [web]="emcc em++ emcmake emar apt-get dpkg-source node npm chromium"  # ./run web, the browser tests
   [fresh]="debootstrap"                   # ./run fresh
 )

@@ -22,4 +22,9 @@ class Camera : public Component {
   float farClip = 3000.0f;
   int depth = 0;  // the highest-depth camera active in the hierarchy is drawn
   bool enabled = true;
+  void onWorldActiveChanged(bool active) override;
+  // The camera the player sees through: the highest depth among the enabled ones active in
+  // the hierarchy, the later in the hierarchy on a tie (as the renderer chooses it); nullptr
+  // when there is none. The live cameras are kept on a list: no walk of the world.
+  static const Camera* viewing();
 };

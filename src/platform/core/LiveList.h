@@ -41,6 +41,13 @@ class LiveList {
       if (T* t = it->get(); t && pred(*t)) return t;
     return nullptr;
   }
+  // Calls fn on each live one, oldest first, without a copy of the list (fn must not add or
+  // remove any).
+  template <class Fn>
+  void forEach(Fn&& fn) const {
+    for (const Ref<T>& r : items_)
+      if (T* t = r.get()) fn(*t);
+  }
   // The live ones, oldest first.
   std::vector<T*> all() const {
     std::vector<T*> out;

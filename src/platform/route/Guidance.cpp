@@ -24,23 +24,6 @@ float wrap360(float a) {
   return a < 0 ? a + 360.0f : a;
 }
 
-// The camera the player sees through: the highest depth among those active (the later
-// one on a tie), as the renderer chooses it.
-const Camera* viewingCamera() {
-  const Camera* best = nullptr;
-  auto visit = [&](auto& self, GameObject& go) -> void {
-    if (!go.activeInHierarchy()) return;
-    if (auto* cam = go.GetComponent<Camera>(); cam && cam->enabled && (!best || cam->depth >= best->depth))
-      best = cam;
-    for (auto& child : go.children()) self(self, *child);
-  };
-  Engine::get().findRoot([&](GameObject& root) {
-    visit(visit, root);
-    return false;
-  });
-  return best;
-}
-
 std::string gearName(const TruckController& truck) {
   int g = truck.gear();
   return g < 0 ? "R" : g == 0 ? "N" : std::to_string(g);
@@ -95,7 +78,7 @@ Vector3 RouteGuide::aimPoint(const Route& route, const ObjectiveStage& stage, co
 }
 
 float RouteGuide::screenBearing(Vector3 target, const GameObject& who) {
-  const Camera* cam = viewingCamera();
+  const Camera* cam = Camera::viewing();
   const Transform& view = cam ? cam->transform() : who.transform();
   Vector3 from = view.position();
   Vector3 look = view.forward();
@@ -163,7 +146,7 @@ void RouteGuide::fadeMarkers() {
 void RouteGuide::coverEmptyView() {
   GameObject* c = cover.get();
   if (!c) return;
-  const Camera* cam = viewingCamera();
+  const Camera* cam = Camera::viewing();
   auto* follow = cam ? cam->GetComponent<PlayerCamera>() : nullptr;
   bool empty = follow && !follow->target && !VehicleControls::activeTruck();
   if (c->activeSelf() != empty) c->SetActive(empty);
