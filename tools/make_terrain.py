@@ -104,14 +104,45 @@ def land_height(road, rect, x, z):
 
 
 def fence(name, centre, yaw, length):
+    """A fence of whole segments spread evenly over its length, its collider the whole length."""
     count = max(1, int(round(length / FENCE_SEGMENT)))
     return {"name": name, "position": [round(centre[0], 3), 0, round(centre[1], 3)], "rotation": [0, yaw, 0],
             "components": [
-                {"type": "Scatter", "model": "models/fence.gltf", "count": count, "spacing": FENCE_SEGMENT,
+                {"type": "Scatter", "model": "models/fence.gltf", "count": count, "spacing": round(length / count, 4),
                  "clear": 0, "minScale": 1, "maxScale": 1},
-                {"type": "BoxCollider", "size": [0.6, 3, round(count * FENCE_SEGMENT, 3)], "center": [0, 1.5, 0]},
+                {"type": "BoxCollider", "size": [0.6, 3, round(length, 3)], "center": [0, 1.5, 0]},
                 # Seen as its fence posts and rails (the Scatter), not as the box it stops trucks with.
                 {"type": "MeshRenderer", "mesh": "Collider", "enabled": False}]}
+
+
+def dead_end_wings(route, origin, yaw, road, rect, centre):
+    """Fences that carry the dead end's barrier on from both its ends, out to the level's
+    fence or up to the road's shoulder, so that a truck at the dead end cannot drive round
+    it across the grass. In the land object's frame (about the rectangle's centre)."""
+    barrier = find(route, "Barrier")
+    if not barrier:
+        return []
+    half = next(c for c in barrier["components"] if c["type"] == "BoxCollider")["size"][0] / 2
+    byaw = math.radians(barrier.get("rotation", [0, 0, 0])[1])
+    px, _, pz = barrier["position"]
+    x0, x1, z0, z1 = rect
+    wings = []
+    for side, name in ((1, "WingRight"), (-1, "WingLeft")):
+        # Along the barrier: its local x axis, in the world.
+        ax, az = math.cos(byaw) * side, -math.sin(byaw) * side
+        start = to_local(origin, yaw, (px + ax * half, 0, pz + az * half))
+        step = to_local(origin, yaw, (px + ax * (half + 1), 0, pz + az * (half + 1)))
+        dx, dz = step[0] - start[0], step[1] - start[1]
+        length = 0.0
+        while length < 1000:
+            x, z = start[0] + dx * (length + 1), start[1] + dz * (length + 1)
+            if not (x0 <= x <= x1 and z0 <= z <= z1) or nearest_road(road, x, z)[0] < ROAD_HALF + 1.5:
+                break
+            length += 1
+        if length >= FENCE_SEGMENT:
+            mid = (start[0] + dx * length / 2 - centre[0], start[1] + dz * length / 2 - centre[1])
+            wings.append(fence(name, mid, round(math.degrees(math.atan2(dx, dz)), 3), length))
+    return wings
 
 
 def land(n):
@@ -154,7 +185,8 @@ def land(n):
             {"type": "TerrainCollider", "columns": cols, "rows": rows, "spacing": SPACING, "heights": heights},
             {"type": "MeshRenderer", "mesh": "Collider", "material": "grass", "castShadows": False},
         ],
-        "children": [{"name": "Fence", "children": fences}],
+        "children": [{"name": "Fence", "children": fences},
+                     {"name": "DeadEnd", "children": dead_end_wings(route, origin, yaw, road, rect, (cx, cz))}],
     }
     return doc, cols * rows
 

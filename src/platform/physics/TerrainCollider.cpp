@@ -75,6 +75,19 @@ float TerrainCollider::lowestLive() {
   return std::isinf(low) ? -INFINITY : low;
 }
 
+bool TerrainCollider::liveGroundAt(Vector3 world, float& y) {
+  bool found = false;
+  LiveList<TerrainCollider>::get().newest([&](const TerrainCollider& t) {
+    float h;
+    if (t.groundAt(world, h) && (!found || h > y)) {
+      y = h;
+      found = true;
+    }
+    return false;
+  });
+  return found;
+}
+
 void TerrainCollider::Register(TypeBuilder<TerrainCollider>& t) {
   t.field("columns", &TerrainCollider::columns);
   t.field("rows", &TerrainCollider::rows);

@@ -30,6 +30,8 @@ class TerrainCollider : public Collider {
   // The lowest world height of any live terrain, or -infinity when none is live: below
   // it a vehicle has fallen out of the level.
   static float lowestLive();
+  // The world height of the highest live terrain under a world position; false when none.
+  static bool liveGroundAt(Vector3 world, float& y);
 
   void onWorldActiveChanged(bool active) override;
 

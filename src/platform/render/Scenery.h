@@ -32,8 +32,8 @@ class Scatter : public Component {
   float height = 0;        // local y of the ground
   float minScale = 0.8f, maxScale = 1.3f;
   int seed = 1;
-  // Places worked out once.
-  struct Place { float x, z, turn, scale; };
+  // Places worked out once, each standing `lift` above `height` where the land rises.
+  struct Place { float x, z, turn, scale, lift = 0; };
   std::vector<Place> placed;
   int placedFor = -1;
 };

@@ -266,6 +266,34 @@ TEST_P(GroundTest, TheLandsColliderLiesExactlyOnItsDrawnMesh) {
   EXPECT_LT(worst, 0.01f) << "metres between the collider and the drawn land";
 }
 
+// The dead end cannot be driven round: along the barrier's line, from each of its ends out
+// to the fence or up to the road's shoulder, a truck's bumper meets something solid at
+// every metre (the barrier carried on by fences across the grass).
+TEST_P(GroundTest, TheDeadEndIsClosedFromItsBarrierOutToTheFenceOrTheRoad) {
+  GameObject* barrier = nullptr;
+  for (auto& ch : route->gameObject().children())
+    if (ch->name() == "Barrier") barrier = ch.get();
+  ASSERT_TRUE(barrier) << "level " << GetParam() << " has a dead end";
+  const Transform& b = barrier->transform();
+  float half = barrier->GetComponent<BoxCollider>()->size.x / 2;
+  Vector3 along = b.rotation() * Vector3{1, 0, 0}, across = b.rotation() * Vector3{0, 0, 1};
+  auto physics = PhysicsWorld::get();
+  int probed = 0;
+  std::string gaps;
+  for (float side : {1.0f, -1.0f}) {
+    for (float d = half + 0.5f; d < half + 1000; d += 1) {
+      Vector3 p = b.position() + along * (d * side);
+      if (!insideFence(p) || std::fabs(route->locate(p).offside) < route->width / 2 + 3) break;
+      ++probed;
+      RaycastHit hit;
+      if (!physics->raycast(p - across * 3, across, 6, hit))
+        gaps += "\n  " + std::to_string(static_cast<int>(d * side)) + " m from the barrier's middle";
+    }
+  }
+  EXPECT_GT(probed, 20) << "level " << GetParam() << ": grass beside the barrier";
+  EXPECT_EQ(gaps, "") << "level " << GetParam() << ": a way round the dead end at" << gaps;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLevel, GroundTest, ::testing::Range(0, 10),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
