@@ -28,6 +28,26 @@ struct Lcg {
   }
 };
 
+// Where a copy may stand on a level's land, and how far above the scatter's ground: on the
+// height field where it rises (the bank beyond the fence), never where something is built
+// over it (a road on its embankment, a yard, a rail). A row (a fence) only follows the land.
+// Without live land (the menu) everything stands as placed.
+bool groundFor(const Scatter& s, const Mat4& world, Scatter::Place& p) {
+  if (!std::isfinite(TerrainCollider::lowestLive())) return true;
+  Vector3 base = world.point({p.x, s.height, p.z});
+  float ground = 0;
+  if (s.spacing > 0) {
+    if (TerrainCollider::liveGroundAt(base, ground)) p.lift = std::max(0.0f, ground - base.y);
+    return true;
+  }
+  RaycastHit hit;
+  PhysicsWorld* physics = PhysicsWorld::current();
+  if (!physics || !physics->raycast(base + Vector3{0, kLookFrom, 0}, {0, -1, 0}, 2 * kLookFrom, hit)) return true;
+  if (!dynamic_cast<const TerrainCollider*>(hit.collider)) return false;
+  p.lift = std::max(0.0f, hit.point.y - base.y);
+  return true;
+}
+
 }  // namespace
 
 void addFigure(DrawList& out, Figure& f, const Transform& tr) {
@@ -61,30 +81,6 @@ void addFigure(DrawList& out, Figure& f, const Transform& tr) {
     modelItem(out, f.files[2], leg);
   }
 }
-
-namespace {
-
-// Where a copy may stand on a level's land, and how far above the scatter's ground: on the
-// height field where it rises (the bank beyond the fence), never where something is built
-// over it (a road on its embankment, a yard, a rail). A row (a fence) only follows the land.
-// Without live land (the menu) everything stands as placed.
-bool groundFor(const Scatter& s, const Mat4& world, Scatter::Place& p) {
-  if (!std::isfinite(TerrainCollider::lowestLive())) return true;
-  Vector3 base = world.point({p.x, s.height, p.z});
-  float ground = 0;
-  if (s.spacing > 0) {
-    if (TerrainCollider::liveGroundAt(base, ground)) p.lift = std::max(0.0f, ground - base.y);
-    return true;
-  }
-  RaycastHit hit;
-  PhysicsWorld* physics = PhysicsWorld::current();
-  if (!physics || !physics->raycast(base + Vector3{0, kLookFrom, 0}, {0, -1, 0}, 2 * kLookFrom, hit)) return true;
-  if (!dynamic_cast<const TerrainCollider*>(hit.collider)) return false;
-  p.lift = std::max(0.0f, hit.point.y - base.y);
-  return true;
-}
-
-}  // namespace
 
 void addScatter(DrawList& out, Scatter& s, const Mat4& world) {
   if (s.model.empty() || s.count <= 0) return;
