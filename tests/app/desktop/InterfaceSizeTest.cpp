@@ -23,6 +23,7 @@
 #include "platform/serialize/SceneLoader.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/VehicleControls.h"
+#include "support/HeadlessImGui.h"
 #include "support/ProcessFixture.h"
 
 namespace {
@@ -85,12 +86,7 @@ TEST_F(InterfaceSizeTest, TheCanvasGrowsAsTheInterfaceShrinksAndCornersKeepTheir
 
 TEST_F(InterfaceSizeTest, APressFindsAWidgetWhereItIsDrawnAtTheChosenSize) {
   load(kCornerButton);
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = {1920, 1080};
-  io.Fonts->AddFontDefault();
-  io.Fonts->Build();
+  HeadlessImGui imgui;
   UiFonts fonts;  // the button has no label: no font is drawn with
   WidgetPainter painter;
   UiCanvas::setInterfaceSize(0.7f);
@@ -100,7 +96,6 @@ TEST_F(InterfaceSizeTest, APressFindsAWidgetWhereItIsDrawnAtTheChosenSize) {
   // At 70% the button is 140x70 pixels, 35 in from the right edge and 17.5 down.
   EXPECT_TRUE(painter.press(1920 - 40, 25)) << "inside it as drawn";
   EXPECT_FALSE(painter.press(1920 - 200, 60)) << "where it would stand at 100%, outside it at 70%";
-  ImGui::DestroyContext();
 }
 
 TEST_F(InterfaceSizeTest, TheDrivingControlsArePressedWhereTheCheckerSeesThem) {

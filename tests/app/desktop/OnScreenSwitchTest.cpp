@@ -11,6 +11,7 @@
 #include "platform/serialize/SceneLoader.h"
 #include "platform/ui/OnScreenSwitch.h"
 #include "platform/ui/Widgets.h"
+#include "support/HeadlessImGui.h"
 #include "support/ProcessFixture.h"
 
 namespace {
@@ -45,16 +46,6 @@ class OnScreenSwitchTest : public ProcessFixture {
     e.setBuildScenes({{"ui", "ui"}});
     e.setSceneBuilder([](const std::string&, Scene& into) { return SceneLoader::loadText(kScene, "ui.json", into); });
     ASSERT_EQ(e.loadSceneNow(0), "");
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = {1920, 1080};
-    io.Fonts->AddFontDefault();
-    io.Fonts->Build();
-  }
-  void TearDown() override {
-    ImGui::DestroyContext();
-    ProcessFixture::TearDown();
   }
   // Draws a frame (as the window does before it takes a tap), then taps at (x, y).
   bool tap(float x, float y) {
@@ -64,6 +55,7 @@ class OnScreenSwitchTest : public ProcessFixture {
     return painter.press(x, y);
   }
   static bool onScreen(const char* path) { return !OnScreenSwitch::offScreen(*GameObject::Find(path)); }
+  HeadlessImGui imgui;
   UiFonts fonts;
   WidgetPainter painter;
 };
