@@ -123,6 +123,14 @@ test('on a phone', async (t) => {
     assert.deepStrictEqual(problems, []);
   });
 
+  await t.test('the first level\'s hint names the pedals before a finger has touched the screen', async () => {
+    const { page, problems } = await levelPage(browser, url);
+    const hint = () => page.evaluate(() => window.Module.ccall('truck_text', 'string', ['string'], ['/Canvas/TutorialPanel/Hint']));
+    await waitFor('the hint', hint, 60);
+    assert.match(await hint(), /pedal on the right/, 'a touch screen starts on its pedals, not on W');
+    assert.deepStrictEqual(problems, []);
+  });
+
   await t.test('targets are a thumb wide and clear of the notch', async () => {
     const { page, problems } = await levelPage(browser, url);
     const pause = await widgetBox(page, '/Canvas/HUD/PauseButton');

@@ -32,7 +32,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Widgets.h"
 #include "platform/vehicle/VehicleControls.h"
 
 extern "C" void truck_keep_sdl_helpers();  // js/library.js
@@ -199,6 +201,12 @@ EMSCRIPTEN_KEEPALIVE const char* truck_widget_box(const char* path) {
   out = boxText(canvas.toWindow(canvas.rectOf(*go)));
   return out.c_str();
 }
+// The text the widget at `path` shows, or "" when it is not shown.
+EMSCRIPTEN_KEEPALIVE const char* truck_text(const char* path) {
+  GameObject* go = path ? GameObject::Find(path) : nullptr;
+  const Text* t = go && go->activeInHierarchy() ? go->GetComponent<Text>() : nullptr;
+  return t && t->enabled ? t->text.c_str() : "";
+}
 // The screen as the page sees it: a touch screen or not, canvas pixels per CSS pixel, and the
 // safe area's insets in CSS pixels (left, top, right, bottom). Out-of-range values are
 // kept to what a screen can have.
@@ -211,6 +219,8 @@ EMSCRIPTEN_KEEPALIVE void truck_screen(int touch, float pixelsPerCss, float left
   p.insetT = css(top);
   p.insetR = css(right);
   p.insetB = css(bottom);
+  // A touch screen starts on its pedals, so the first hint names them before a finger lands.
+  if (p.touch && !UiCanvas::currentScreen().touch) Input::useDevice(InputDevice::Touch);
   UiCanvas::setScreen(p);
   // The sizes offered differ between a touch screen and one with a mouse.
   if (Store::isOpen()) UiCanvas::setInterfaceSize(DesktopSettings::interfaceSize() / 100.0f);
