@@ -206,8 +206,11 @@ TEST_F(WindowTest, LockedLevelButtonsLookDisabled) {
 TEST_F(WindowTest, AClickOnASliderMovesItsHandleThere) {
   auto white = [](const unsigned char* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; };
   auto [x, y] = spot("scenes/menu.json", "/MusicCanvas/MusicPlayer/VolumeSlider", 0.9f, 0.5f);
-  Image before = shot("--scene 1 --after 1");
-  Image after = shot("--scene 1 --after 1 --click " + std::to_string(x) + "," + std::to_string(y) + "@0.5");
+  auto [mx, my] = spot("scenes/menu.json", "/MusicCanvas/MusicButton", 0.5f, 0.5f);
+  // The music player's volume, unfolded from its round button first.
+  std::string unfold = " --click " + std::to_string(mx) + "," + std::to_string(my) + "@0.3";
+  Image before = shot("--scene 1 --after 1" + unfold);
+  Image after = shot("--scene 1 --after 1" + unfold + " --click " + std::to_string(x) + "," + std::to_string(y) + "@0.6");
   ASSERT_TRUE(before.ok() && after.ok());
   EXPECT_FALSE(white(before.at(x, y)));
   EXPECT_TRUE(white(after.at(x, y)));
