@@ -74,14 +74,21 @@ bool GameManager::checkSelection() {
   auto usable = [](const std::vector<Ref<GameObject>>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) && list[i];
   };
-  bool levelOk = usable(LEVLES_ALL, LEVELS_NO);
+  if (levelTable.levels.size() != LEVLES_ALL.size())
+    Debug::LogError("GameManager on " + gameObject().path() + ": levelRules has " +
+                    std::to_string(levelTable.levels.size()) + " entries for " + std::to_string(LEVLES_ALL.size()) +
+                    " levels (LEVLES_ALL); a level without its entry is not played.");
+  auto playable = [&](int level) { return usable(LEVLES_ALL, level) && levelTable.level(level); };
+  bool levelOk = playable(LEVELS_NO);
   bool truckOk = usable(CARS_ALL, CARS_NO);
   if (levelOk && truckOk) return true;
   bool toMenu = menuSceneInBuild();
   std::string then = toMenu ? "loading the menu" : "playing level 0 with truck 0";
-  if (!levelOk)
+  if (!usable(LEVLES_ALL, LEVELS_NO))
     Debug::LogWarning("Level " + std::to_string(LEVELS_NO) + " does not exist in the gameplay scene (" +
                       std::to_string(LEVLES_ALL.size()) + " levels); " + then + ".");
+  else if (!levelOk)
+    Debug::LogWarning("Level " + std::to_string(LEVELS_NO) + " has no entry in the level table; " + then + ".");
   if (!truckOk)
     Debug::LogWarning("Truck " + std::to_string(CARS_NO) + " does not exist in the gameplay scene (" +
                       std::to_string(CARS_ALL.size()) + " trucks); " + then + ".");
@@ -91,7 +98,7 @@ bool GameManager::checkSelection() {
   }
   if (!levelOk) LEVELS_NO = MenuManager::LEVELSELECTION_NO = 0;
   if (!truckOk) CARS_NO = 0;
-  return usable(LEVLES_ALL, LEVELS_NO) && usable(CARS_ALL, CARS_NO);
+  return playable(LEVELS_NO) && usable(CARS_ALL, CARS_NO);
 }
 
 GameObject* GameManager::selectedTruck() const {
@@ -105,7 +112,8 @@ void GameManager::Start() {
   LEVLES_ALL[LEVELS_NO]->SetActive(true);
   lastActiveTime = Engine::get().realtimeSinceStartup();
   GameObject* truck = selectedTruck();
-  if (LEVELS_NO >= 0 && LEVELS_NO <= 5) {
+  const LevelRule& rule = *levelRule();
+  if (rule.start == LevelRule::Start::StartingPoint) {
     GameObject* start = GameObject::FindWithTag("Starting_Point");
     PlayerStartingPoint = start ? &start->transform() : nullptr;
     GameRules::SetShown(indictr, true);
@@ -120,7 +128,7 @@ void GameManager::Start() {
     GameRules::SetShown(indictr, false);
   }
   Debug::Log("Level_No" + std::to_string(LEVELS_NO));
-  if (LEVELS_NO >= 6 && LEVELS_NO <= 8) {
+  if (rule.start == LevelRule::Start::Walking) {
     Debug::Log("Level_No =>1" + std::to_string(LEVELS_NO));
     truck->SetActive(false);
     GameRules::SetShown(ENVIROMENT1, false);
@@ -128,13 +136,13 @@ void GameManager::Start() {
   } else {
     GameRules::SetShown(ENVIROMENT1, true);
     GameRules::SetShown(ENVIROMENT2, true);
-    if (LEVELS_NO != 4) truck->SetActive(true);
+    if (rule.showsTruck) truck->SetActive(true);
   }
   int control = Save::STERING_C.get();
   if (control == 0) RCCUiButtons();
   else if (control == 1) RCCSteeringButton();
   AdsManager::BannerReset();
-  if (LEVELS_NO != 4) truck->SetActive(true);
+  if (rule.showsTruck) truck->SetActive(true);
   GameRules::SetShown(_loadingPanel, false);
 }
 
@@ -166,7 +174,8 @@ void GameManager::COMPLETE_() {
       Save::FirstLevelCompleted.set(1);
       PlayerPrefs::Save();
     }
-    score = Mathf::AddClamped(score, GameRules::kReward);
+    const LevelRule* rule = levelRule();
+    score = Mathf::AddClamped(score, rule ? rule->payout : 0);
     Save::score.set(Mathf::AddClamped(Save::score.get(), score));
   }
   GameRules::SetShown(COMPLETE_PANEL, true);
@@ -325,6 +334,8 @@ void GameManager::Register(TypeBuilder<GameManager>& t) {
   t.field("_tutorialPanel", &GameManager::_tutorialPanel);
   t.field("PlayerStartingPoint", &GameManager::PlayerStartingPoint);
   t.field("LEVELS_NO", &GameManager::LEVELS_NO);
+  t.field("levelRules", &GameManager::levelTable, &LevelTable::levels);
+  t.field("handOvers", &GameManager::levelTable, &LevelTable::handOvers);
   t.field("CARS_NO", &GameManager::CARS_NO);
   t.field("MyText", &GameManager::MyText);
   t.field("score", &GameManager::score);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -27,12 +28,12 @@ class GameManager : public Behaviour {
   Ref<GameObject> COMPLETE_PANEL;
   Ref<GameObject> FAILED_PANEL;
   Ref<GameObject> PAUSE_PANEL;
-  Ref<GameObject> indictr;  // shown for levels 0 to 5
+  Ref<GameObject> indictr;  // shown for the levels that start at a starting point
   Ref<GameObject> indi1;    // left indicator light
   Ref<GameObject> indi2;    // right indicator light
   Ref<GameObject> _loadingPanel;
   Ref<GameObject> _tutorialPanel;
-  Ref<Transform> PlayerStartingPoint;  // found at start for levels 0 to 5
+  Ref<Transform> PlayerStartingPoint;  // found at start for the levels that start at a starting point
   int LEVELS_NO = 0;                   // the level being played
   int CARS_NO = 0;                     // the truck being driven
   Ref<Text> MyText;                    // coins earned in this level
@@ -55,6 +56,9 @@ class GameManager : public Behaviour {
   Ref<GameObject> _instructionsPanel;
   Ref<Text> percentageText;
   Ref<Image> loadingBar;
+  // Each level's rules and the loading points' hand-overs, from the scene ("levelRules",
+  // "handOvers").
+  LevelTable levelTable;
 
   void Awake() override;
   void Start() override;
@@ -90,6 +94,9 @@ class GameManager : public Behaviour {
   void indiright();
   void indiboth();
 
+  // The rules of the level being played (checked before the first frame; nullptr only when
+  // the selection was refused).
+  const LevelRule* levelRule() const { return levelTable.level(LEVELS_NO); }
   // CARS_ALL[CARS_NO], or nullptr when that entry is missing.
   GameObject* selectedTruck() const;
   // Freezes (kinematic) or releases the selected truck's rigid body.

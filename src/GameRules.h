@@ -16,7 +16,8 @@ bool Shown(const Ref<GameObject>& obj);  // present and active in the hierarchy
 // left alone).
 void ShowOfflinePanelWhileOffline(const Ref<GameObject>& panel);
 
-// The coin reward of a free-coins button, a rewarded interstitial and a completed level.
+// The coin reward of a free-coins button and a rewarded interstitial (a completed level pays
+// what the level table says).
 inline constexpr int kReward = 500;
 // kReward coins: added to the saved balance, and flown in from the selected button when the
 // coin counter and the button record are there.

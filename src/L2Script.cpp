@@ -4,10 +4,6 @@
 
 using namespace LevelScriptSteps;
 
-namespace {
-constexpr Placement kHandOver{-22.067f, {48.19831f, 29.3239f, -2089.023f}};
-}
-
 void L2Script::Register(TypeBuilder<L2Script>& t) {
   t.field("fadin", &L2Script::fadin);
   t.field("joystcikoff", &L2Script::joystcikoff);
@@ -40,4 +36,4 @@ Routine L2Script::delayfirst() {
   Hide(fadin, cube);
 }
 
-void L2Script::ChangeDirection22() { Place(movingLeft, kHandOver); }
+void L2Script::ChangeDirection22() { Place(movingLeft, *this); }

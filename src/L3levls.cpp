@@ -4,10 +4,6 @@
 
 using namespace LevelScriptSteps;
 
-namespace {
-constexpr Placement kHandOver{-179.645f, {-106.9481f, 23.6021f, -2749.19f}};
-}
-
 void L3levls::Register(TypeBuilder<L3levls>& t) {
   t.field("cam1", &L3levls::cam1);
   t.field("cam2", &L3levls::cam2);
@@ -49,4 +45,4 @@ void L3levls::SkipCutScene() {
   StopAllCoroutines();
 }
 
-void L3levls::ChangeDirection22222() { Place(movingLeft, kHandOver); }
+void L3levls::ChangeDirection22222() { Place(movingLeft, *this); }

@@ -3,6 +3,7 @@
 #include "AdsManager/AdsManager.h"
 #include "GameManager.h"
 #include "JobInstructions.h"
+#include "platform/core/Debug.h"
 #include "platform/physics/Collider.h"
 
 namespace LevelScriptSteps {
@@ -32,12 +33,25 @@ void Interstitial() {
   if (AdsManager* ads = AdsManager::instance.get()) ads->showAdmobInterstitial();
 }
 
-void Place(bool flag, const Placement& at) {
+const HandOver* HandOverOf(const Component& script) {
+  GameManager* gm = GameManager::_INSTGAMEMANGER.get();
+  const HandOver* at = gm ? gm->levelTable.handOver(script.typeName()) : nullptr;
+  if (!at)
+    Debug::LogError(std::string(script.typeName()) + " on " + script.gameObject().path() +
+                    ": the level table has no hand-over for it; the truck stays where it is.");
+  return at;
+}
+
+void MoveTo(GameObject& go, const HandOver& at) {
+  go.transform().setRotation(Quaternion::Euler(0, at.yaw, 0));
+  go.transform().setPosition(at.position);
+}
+
+void Place(bool flag, const Component& script) {
   if (!flag) return;
   GameObject* truck = DrivableTruck();
   if (!truck) return;
-  truck->transform().setRotation(Quaternion::Euler(0, at.yaw, 0));
-  truck->transform().setPosition(at.position);
+  if (const HandOver* at = HandOverOf(script)) MoveTo(*truck, *at);
 }
 
 void ShowCargo(const Ref<GameObject>& truck0, const Ref<GameObject>& truck1, const Ref<GameObject>& truck2) {

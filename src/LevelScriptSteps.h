@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameRules.h"
+#include "LevelTable.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 
@@ -35,13 +36,13 @@ void BannerReset();  // every banner hidden, then the top-left one shown
 // Ask for an interstitial when the advertising controller exists.
 void Interstitial();
 
-// Where a loading point hands the truck over: yaw in degrees (pitch and roll 0), world position.
-struct Placement {
-  float yaw;
-  Vector3 position;
-};
-// With the flag set, turns the drivable truck to the yaw, then moves it to the position.
-void Place(bool flag, const Placement& at);
+// Where the level table (GameManager.handOvers) says this loading point's script hands the
+// truck over, or nullptr (said in the log).
+const HandOver* HandOverOf(const Component& script);
+// Turns an object to the hand-over's yaw (pitch and roll 0), then moves it to its position.
+void MoveTo(GameObject& go, const HandOver& at);
+// With the flag set, hands the drivable truck over at the script's place (MoveTo).
+void Place(bool flag, const Component& script);
 
 // Shows the cargo object of the selected truck number (0, 1, 2); other numbers show none.
 void ShowCargo(const Ref<GameObject>& truck0, const Ref<GameObject>& truck1, const Ref<GameObject>& truck2);

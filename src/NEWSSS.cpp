@@ -4,10 +4,6 @@
 
 using namespace LevelScriptSteps;
 
-namespace {
-constexpr Placement kHandOver{132.917f, {169.95f, 19.56f, -2081.91f}};
-}
-
 void NEWSSS::Register(TypeBuilder<NEWSSS>& t) {
   t.field("cam1", &NEWSSS::cam1);
   t.field("cam2", &NEWSSS::cam2);
@@ -62,4 +58,4 @@ void NEWSSS::SkipCutScene() {
   OpenInstructions();
 }
 
-void NEWSSS::ChangeDirection22222222() { Place(movingLeft1, kHandOver); }
+void NEWSSS::ChangeDirection22222222() { Place(movingLeft1, *this); }

@@ -1,6 +1,7 @@
 #include "controlTruck.h"
 
 #include "GameManager.h"
+#include "LevelScriptSteps.h"
 #include "platform/core/Debug.h"
 #include "platform/physics/Collider.h"
 
@@ -73,8 +74,7 @@ Routine controlTruck::com2del() {
 
 void controlTruck::ChangeDirection() {
   if (!movingLeft || !myplayer) return;
-  myplayer->transform().setRotation(Quaternion::Euler(0, -182, 0));
-  myplayer->transform().setPosition({44, 29, -2065.84f});
+  if (const HandOver* at = LevelScriptSteps::HandOverOf(*this)) LevelScriptSteps::MoveTo(*myplayer, *at);
 }
 
 void controlTruck::Register(TypeBuilder<controlTruck>& t) {

@@ -6,10 +6,6 @@
 
 using namespace LevelScriptSteps;
 
-namespace {
-constexpr Placement kHandOver{-165.5f, {152.55f, 23.543f, -2712.76f}};
-}
-
 void l1level::Register(TypeBuilder<l1level>& t) {
   t.field("fadin", &l1level::fadin);
   t.field("rcccam", &l1level::rcccam);
@@ -52,4 +48,4 @@ Routine l1level::delayfirst() {
   ShowDrivableTruck(true);
 }
 
-void l1level::ChangeDirection() { Place(movingLeft, kHandOver); }
+void l1level::ChangeDirection() { Place(movingLeft, *this); }

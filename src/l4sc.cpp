@@ -4,10 +4,6 @@
 
 using namespace LevelScriptSteps;
 
-namespace {
-constexpr Placement kHandOver{180.0f, {145.27f, 23.346f, -2725.74f}};
-}
-
 void l4sc::Register(TypeBuilder<l4sc>& t) {
   t.field("cammm1", &l4sc::cammm1);
   t.field("man", &l4sc::man);
@@ -51,4 +47,4 @@ void l4sc::handOver() {
   ShowCargo(bagsintruck1, bagsintruck2, bagsintruck3);
 }
 
-void l4sc::ChangeDirection22222222() { Place(movingLeft, kHandOver); }
+void l4sc::ChangeDirection22222222() { Place(movingLeft, *this); }

@@ -5,10 +5,6 @@
 
 using namespace LevelScriptSteps;
 
-namespace {
-constexpr Placement kHandOver{-90.0f, {-110.94f, 24.23f, -2529.0f}};
-}
-
 void lslsl::Register(TypeBuilder<lslsl>& t) {
   t.field("fadins", &lslsl::fadins);
   t.field("startpoint", &lslsl::startpoint);
@@ -47,4 +43,4 @@ Routine lslsl::djdjd22() {
   if (gm && gm->CARS_NO == 0) Hide(redCow);
 }
 
-void lslsl::ChangeDirection22222222() { Place(movingLeft111, kHandOver); }
+void lslsl::ChangeDirection22222222() { Place(movingLeft111, *this); }

@@ -39,6 +39,9 @@ class LevelScriptsTest : public ProcessFixture {
     gm->CARS_NO = 0;
     gm->LEVELS_NO = 1;
     gm->_checkPointInstructions = {"level zero", "Load up"};
+    // Where the stand-in level table hands each loading point's truck over.
+    gm->levelTable.handOvers = {{"NEWSSS", 40, {10, 0, 1}}, {"l4sc", 180, {20, 0, 2}},
+                                {"l1level", -165.5f, {30, 0, 3}}, {"lslsl", -90, {40, 0, 4}}};
 
     GameObject* panel = GameObject::Create("InstructionPanel");
     panel->SetActive(false);
@@ -119,8 +122,8 @@ TEST_F(LevelScriptsTest, NewsssLeftAloneHandsOverAndOpensTheInstructionsAfterSix
   EXPECT_TRUE(truck(0)->activeSelf());
   EXPECT_FALSE(shown(displayTrucks[0]));
   EXPECT_TRUE(shown(s->botleintruck1));
-  EXPECT_LT(Vector3::Distance(truck(0)->transform().position(), {169.95f, 19.56f, -2081.91f}), 1e-3f);
-  EXPECT_NEAR(truck(0)->transform().eulerAngles().y, 132.917f, 0.01f);
+  EXPECT_LT(Vector3::Distance(truck(0)->transform().position(), {10, 0, 1}), 1e-3f);
+  EXPECT_NEAR(truck(0)->transform().eulerAngles().y, 40, 0.01f);
 }
 
 TEST_F(LevelScriptsTest, NewsssSkippedDuringTheFadeHandsOverAndTypesExactlyOnce) {
@@ -158,7 +161,7 @@ TEST_F(LevelScriptsTest, CargoFollowsTheTruckNumberAndEveryTruckIsHandedOver) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(bags[i]), i == c.cargoShown) << "truck " << c.carsNo << " bags " << i;
     EXPECT_TRUE(truck(c.carsNo)->activeSelf()) << "truck " << c.carsNo;
     EXPECT_FALSE(shown(displayTrucks[c.carsNo]));
-    EXPECT_LT(Vector3::Distance(truck(c.carsNo)->transform().position(), {145.27f, 23.346f, -2725.74f}), 1e-3f);
+    EXPECT_LT(Vector3::Distance(truck(c.carsNo)->transform().position(), {20, 0, 2}), 1e-3f);
   }
 }
 
@@ -169,6 +172,18 @@ TEST_F(LevelScriptsTest, PlacementFlagFalseLeavesTheTruckWhereTheLevelStartedIt)
   s->SkipCutScene();
   EXPECT_TRUE(truck(0)->activeSelf());
   EXPECT_EQ(truck(0)->transform().position(), kStart);
+}
+
+TEST_F(LevelScriptsTest, AScriptTheLevelTableGivesNoHandOverLeavesTheTruckAndSaysSo) {
+  gm->levelTable.handOvers.clear();
+  auto* s = script<l4sc>();
+  s->dummytruck = displayTrucks;
+  s->movingLeft = true;
+  runFor(1);
+  s->SkipCutScene();
+  EXPECT_TRUE(truck(0)->activeSelf());
+  EXPECT_EQ(truck(0)->transform().position(), kStart);
+  EXPECT_EQ(logged("l4sc on " + s->gameObject().path() + ": the level table has no hand-over for it; the truck stays where it is."), 1);
 }
 
 // ---- L3levls: two shots ----
@@ -281,7 +296,7 @@ TEST_F(LoadingPointTest, L1levelLogsItsObjectAndHandsOverWithWoodAfterTwoStages)
   runFor(1);
   EXPECT_FALSE(shown(s->cube));
   EXPECT_TRUE(shown(s->canvas) && truck(2)->activeSelf());
-  EXPECT_LT(Vector3::Distance(truck(2)->transform().position(), {152.55f, 23.543f, -2712.76f}), 1e-3f);
+  EXPECT_LT(Vector3::Distance(truck(2)->transform().position(), {30, 0, 3}), 1e-3f);
 }
 
 TEST_F(LoadingPointTest, LslslLoadsTheAnimalOfTheTruck) {

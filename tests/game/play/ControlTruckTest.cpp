@@ -11,7 +11,9 @@ namespace {
 std::string scene(bool movingLeft) {
   return R"({"objects": [
     {"name": "GM", "components": [{"type": "GameManager", "LEVLES_ALL": ["/L0"], "CARS_ALL": ["/Truck"],
-                                   "COMPLETE_PANEL": "/Complete", "FAILED_PANEL": "/Failed"}]},
+                                   "COMPLETE_PANEL": "/Complete", "FAILED_PANEL": "/Failed",
+                                   "levelRules": [{"level": 0, "start": "startingPoint", "showsTruck": true, "payout": 500}],
+                                   "handOvers": [{"script": "controlTruck", "yaw": 30, "position": [7, 8, 9]}]}]},
     {"name": "L0", "active": false, "children": [{"name": "Start", "tag": "Starting_Point"}]},
     {"name": "Truck", "active": false, "components": [
       {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [2, 2, 4]},
@@ -74,7 +76,7 @@ TEST_F(ControlTruckTest, WaterDuringAFinishFailsAndTheFinishNeverCompletes) {
 TEST_F(ControlTruckTest, CargoPickUpReleasesTheTruckWhereItStandsOrTurnsAndMovesIt) {
   const struct { bool movingLeft; Vector3 at; float yaw; } cases[] = {
       {false, {60, 0, 0}, 0},
-      {true, {44, 29, -2065.84f}, 178},  // -182 degrees
+      {true, {7, 8, 9}, 30},  // the level table's hand-over
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.movingLeft ? "movingLeft" : "standing");

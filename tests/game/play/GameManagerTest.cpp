@@ -19,8 +19,13 @@ std::string gameplay(int levels, int noStart = -1, bool trucksActive = false) {
     roots += std::string(i ? "," : "") + R"({"name": "L)" + n + R"(", "active": false)" + start + "}";
   }
   std::string active = trucksActive ? "true" : "false";
+  // As the game's levels: each from its starting point, level 4 leaving the truck alone.
+  std::string rules;
+  for (int i = 0; i < levels; ++i)
+    rules += std::string(i ? "," : "") + R"({"level": )" + std::to_string(i) + R"(, "start": "startingPoint", "showsTruck": )" +
+             (i == 4 ? "false" : "true") + R"(, "payout": 500})";
   return R"({"objects": [
-    {"name": "GM", "components": [{"type": "GameManager", "LEVLES_ALL": [)" + list + R"(],
+    {"name": "GM", "components": [{"type": "GameManager", "levelRules": [)" + rules + R"(], "LEVLES_ALL": [)" + list + R"(],
                                    "CARS_ALL": ["/Trucks/T0", "/Trucks/T1"], "indictr": "/Arrow"}]},
     {"name": "Arrow"},
     {"name": "Levels", "children": [)" + roots + R"(]},
