@@ -98,8 +98,9 @@ void AudioSource::Register(TypeBuilder<AudioSource>& t) {
 }
 static const TypeRegistration<AudioSource> regAudio("AudioSource");
 
-// "clips": {"name": "horn", "length": 1.2}, or {"name": "Track1", "length": 6, "synth": 3}
-// for music made in code from a seed for the given length.
+// "clips": {"name": "Beep", "length": 0.5} (timed only, silent), {"name": "horn", "length": 1.2,
+// "sound": "horn"} for a short sound the mixer makes (horn, click, chime or hum), or
+// {"name": "Track1", "length": 6, "synth": 3} for music made in code from a seed.
 static const AssetKindRegistration clips({"clips", [](const std::string& name, const Data& entry, LoadContext&,
                                                       AssetKind::Refusal& refusal) -> std::shared_ptr<Object> {
   auto c = std::make_shared<AudioClip>();
@@ -118,6 +119,21 @@ static const AssetKindRegistration clips({"clips", [](const std::string& name, c
       return nullptr;
     }
     ClipSynth::render(*c, static_cast<uint64_t>(seed->asInt()), c->length);
+  }
+  if (const Data* sound = entry.find("sound")) {
+    static const std::pair<const char*, AudioClip::Made> kMade[] = {
+        {"horn", AudioClip::Made::Horn}, {"click", AudioClip::Made::Click},
+        {"chime", AudioClip::Made::Chime}, {"hum", AudioClip::Made::Hum}};
+    for (auto& [n, m] : kMade)
+      if (sound->isString() && sound->asString() == n) c->made = m;
+    if (c->made == AudioClip::Made::None) {
+      refusal = {"sound", "expected \"horn\", \"click\", \"chime\" or \"hum\""};
+      return nullptr;
+    }
+    if (!c->samples.empty()) {
+      refusal = {"sound", "a clip is either made by the mixer (\"sound\") or synthesised (\"synth\"), not both"};
+      return nullptr;
+    }
   }
   return c;
 }});

@@ -12,28 +12,28 @@
 
 namespace {
 
-// A short sound for a clip that has no samples, chosen by its name.
-std::vector<float> makeSound(const std::string& name, float length, int rate) {
-  std::string n = name;
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+// The short sound a clip declares (AudioClip::Made), `length` seconds of it (4 at most).
+std::vector<float> makeSound(AudioClip::Made made, float length, int rate) {
   int count = std::max(1, static_cast<int>(std::min(length, 4.0f) * rate));
   std::vector<float> out(count);
   uint32_t noise = 22222;
   for (int i = 0; i < count; ++i) {
     double t = static_cast<double>(i) / rate, env = 1.0 - static_cast<double>(i) / count;
-    double v;
-    if (n.find("horn") != std::string::npos) {
-      v = (std::fmod(t * 349, 1.0) < 0.5 ? 0.3 : -0.3) + (std::fmod(t * 440, 1.0) < 0.5 ? 0.25 : -0.25);
-      v *= std::min(1.0, env * 8);
-    } else if (n.find("click") != std::string::npos || n.find("tap") != std::string::npos) {
-      v = std::sin(t * 2 * M_PI * 1800) * std::exp(-t * 60) * 0.6;
-    } else if (n.find("coin") != std::string::npos || n.find("land") != std::string::npos ||
-               n.find("spawn") != std::string::npos) {
-      v = std::sin(t * 2 * M_PI * (t < 0.08 ? 988 : 1319)) * env * 0.4;
-    } else {
-      noise = noise * 1664525u + 1013904223u;
-      double hum = std::sin(t * 2 * M_PI * 220) * 0.25;
-      v = (hum + ((noise >> 9) / 8388608.0 - 0.5) * 0.1) * env;
+    double v = 0;
+    switch (made) {
+      case AudioClip::Made::Horn:
+        v = (std::fmod(t * 349, 1.0) < 0.5 ? 0.3 : -0.3) + (std::fmod(t * 440, 1.0) < 0.5 ? 0.25 : -0.25);
+        v *= std::min(1.0, env * 8);
+        break;
+      case AudioClip::Made::Click: v = std::sin(t * 2 * M_PI * 1800) * std::exp(-t * 60) * 0.6; break;
+      case AudioClip::Made::Chime: v = std::sin(t * 2 * M_PI * (t < 0.08 ? 988 : 1319)) * env * 0.4; break;
+      case AudioClip::Made::Hum: {
+        noise = noise * 1664525u + 1013904223u;
+        double hum = std::sin(t * 2 * M_PI * 220) * 0.25;
+        v = (hum + ((noise >> 9) / 8388608.0 - 0.5) * 0.1) * env;
+        break;
+      }
+      case AudioClip::Made::None: break;
     }
     out[i] = static_cast<float>(v);
   }
@@ -93,10 +93,10 @@ void Mixer::close() {
 }
 
 const std::vector<float>& Mixer::samplesOf(const AudioClip& clip) {
-  if (!clip.samples.empty()) return clip.samples;
-  std::string key = clip.name + "#" + std::to_string(clip.length);
+  if (!clip.samples.empty() || clip.made == AudioClip::Made::None) return clip.samples;
+  const std::pair<AudioClip::Made, float> key{clip.made, clip.length};
   auto it = made_.find(key);
-  if (it == made_.end()) it = made_.emplace(key, makeSound(clip.name, clip.length, rate_)).first;
+  if (it == made_.end()) it = made_.emplace(key, makeSound(clip.made, clip.length, rate_)).first;
   return it->second;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Sound output for the desktop window: mixes what the audio sources play (music, clicks,
 // horn, the characters) and the registered sound sources (SoundSource: the truck's engine
-// and tyres, ambience), and queues it to the sound device. Clips without samples get a short sound made from their
-// name. Runs on the main thread, once per frame after the audio step.
+// and tyres, ambience), and queues it to the sound device. A clip without samples whose scene
+// entry declares a made sound (AudioClip::Made) gets it, made once per sound and length.
+// Runs on the main thread, once per frame after the audio step.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-class AudioClip;
+#include "platform/core/Assets.h"
 
 class Mixer {
  public:
@@ -35,5 +37,5 @@ class Mixer {
   float soundVolume_ = 1;
   float masterVolume_ = 1;
   std::vector<float> buffer_, madeBuffer_;
-  std::map<std::string, std::vector<float>> made_;  // by clip name and length
+  std::map<std::pair<AudioClip::Made, float>, std::vector<float>> made_;  // by sound and length
 };

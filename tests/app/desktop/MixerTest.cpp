@@ -14,9 +14,11 @@
 namespace {
 
 const char* kScene = R"({
-  "assets": {"clips": [{"name": "Track", "length": 2, "synth": 3}, {"name": "horn", "length": 1.2}]},
+  "assets": {"clips": [{"name": "Track", "length": 2, "synth": 3}, {"name": "horn", "length": 1.2, "sound": "horn"},
+                        {"name": "timer", "length": 1.2}]},
   "objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "Track", "loop": true}]},
-              {"name": "Horn", "components": [{"type": "AudioSource", "clip": "horn"}]}]})";
+              {"name": "Horn", "components": [{"type": "AudioSource", "clip": "horn"}]},
+              {"name": "Timer", "components": [{"type": "AudioSource", "clip": "timer"}]}]})";
 
 float peak(const std::vector<float>& v) {
   float m = 0;
@@ -58,10 +60,15 @@ TEST(MixerTest, SourcesAtTheirVolumeAndMadeUpSoundsForEmptyClips) {
   music->Stop();
   EXPECT_EQ(loudness(), 0.0f);
 
-  horn->PlayOneShot();  // the horn clip has no samples: the mixer makes one up
+  horn->PlayOneShot();  // the horn clip has no samples: the mixer makes the sound it declares
   EXPECT_GT(loudness(), 0.05f);
   horn->volume = 0;
   EXPECT_EQ(loudness(), 0.0f);
+  // A clip that declares no sound is only timed, whatever it is called.
+  auto* timer = GameObject::Find("/Timer")->GetComponent<AudioSource>();
+  timer->Play();
+  EXPECT_EQ(loudness(), 0.0f);
+  EXPECT_TRUE(timer->isPlaying());
   Engine::reset();
 }
 
