@@ -33,6 +33,9 @@ void Probe::Register(TypeBuilder<Probe>& t) {
   t.method("Say", &Probe::Say);
 }
 const TypeRegistration<Probe> reg("TestProbe");
+// A class describes itself in its own Register; a description handed in from outside (the
+// old lambda form) is not accepted.
+static_assert(!std::is_constructible_v<TypeRegistration<Probe>, std::string, std::function<void(TypeBuilder<Probe>&)>>);
 
 // Scenes built from text, by build index.
 std::vector<std::string> sceneTexts;
