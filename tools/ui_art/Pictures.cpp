@@ -69,6 +69,30 @@ void timber(Image& im, V2 c, float len, float r) {  // one log lying along x, it
   im.fill(ring(end, r * 0.45f, r * 0.08f), alpha(hex(0x8C5A2B), 0.8f));
 }
 
+void bottleCrate(Image& im, V2 c, float half) {  // a crate of bottles, their necks showing
+  for (int i = 0; i < 4; ++i) {
+    float x = c.x - half * 0.72f + i * half * 0.48f;
+    im.badge(box({x, c.y - half * 0.75f}, {half * 0.13f, half * 0.32f}, half * 0.1f), solid(hex(0x2B8A3E)), hex(0x123D1C), half * 0.04f);
+    im.fill(box({x, c.y - half * 1.12f}, {half * 0.06f, half * 0.12f}), hex(0x123D1C));
+  }
+  Sdf b = art::box({c.x, c.y}, {half, half * 0.55f}, half * 0.08f);
+  im.badge(b, vertical(c.y - half, hex(0x4DABF7), c.y + half, hex(0x1864AB)), hex(0x0B3A66), half * 0.08f);
+}
+
+void cow(Image& im, V2 feet, float s, bool facingLeft) {  // standing on y = feet, about 60 s long
+  float f = facingLeft ? -1.0f : 1.0f;
+  auto P = [&](float x, float y) { return V2{feet.x + x * s * f, feet.y + y * s}; };
+  for (float x : {-20.0f, -12.0f, 14.0f, 22.0f}) im.fill(art::box(P(x, -9), {2.5f * s, 9 * s}, 1.5f * s), hex(0x343A40));
+  Sdf body = art::box(P(0, -26), {28 * s, 12 * s}, 8 * s);
+  im.badge(body, solid(hex(0xF8F9FA)), kInk, 1.6f * s);
+  im.fill(circle(P(-8, -28), 7 * s), hex(0x343A40));
+  im.fill(circle(P(12, -24), 5 * s), hex(0x343A40));
+  Sdf head = art::box(P(33, -34), {8 * s, 7 * s}, 4 * s);
+  im.badge(head, solid(hex(0xF8F9FA)), kInk, 1.6f * s);
+  im.fill(art::box(P(38, -30), {4 * s, 3.5f * s}, 2 * s), hex(0xFFC9C9));
+  im.fill(segment(P(29, -41), P(26, -46), 1.6f * s), hex(0xE9ECEF));
+}
+
 // Two short strokes either side of what swings on a rope.
 void swingMarks(Image& im, V2 c, float half, float s) {
   for (float side : {-1.0f, 1.0f})
@@ -83,7 +107,8 @@ void swingMarks(Image& im, V2 c, float half, float s) {
 namespace pictures {
 
 // What goes on while a level loads its truck: a crane lowers a crate onto the bed beside
-// the two already there (which 0), or a loader's grapple swings logs onto it (which 1).
+// the two already there (which 0), a loader's grapple swings logs onto it (1), a forklift
+// lifts up a crate of bottles (2), a cow walks up a ramp after another (3).
 void loading(Image& im, int which) {
   float w = static_cast<float>(im.width()), h = static_cast<float>(im.height()), k = w / 640;
   float ground = h * 0.8f;
@@ -94,10 +119,12 @@ void loading(Image& im, int which) {
   im.badge(box({w * 0.2f, ground - 60 * k}, {110 * k, 60 * k}, 2 * k), solid(hex(0xCED4DA)), alpha(kInk, 0.5f), 2 * k);
   im.fill(box({w * 0.2f, ground - 124 * k}, {118 * k, 6 * k}), hex(0xC92A2A));
   im.fill(box({w * 0.2f, ground - 38 * k}, {40 * k, 38 * k}), hex(0x495057));
-  V2 truckAt{w * 0.43f, ground + 8 * k};
+  const float truckX[] = {0.43f, 0.43f, 0.52f, 0.6f};
+  V2 truckAt{w * truckX[which], ground + 8 * k};
   float s = 1.55f * k;
   auto bed = [&](float x, float y) { return V2{truckAt.x + x * s, truckAt.y + y * s}; };
-  flatbedAt(im, truckAt, s, which == 0 ? hex(0x1971C2) : hex(0x2F9E44));
+  const RGBA cabs[] = {hex(0x1971C2), hex(0x2F9E44), hex(0xE8590C), hex(0xC92A2A)};
+  flatbedAt(im, truckAt, s, cabs[which]);
   RGBA steel = hex(0xF59F00), dark = hex(0x343A40);
   if (which == 0) {
     crate(im, bed(-118, -44), 20 * s);
@@ -118,6 +145,28 @@ void loading(Image& im, int which) {
     im.fill(segment({load.x, load.y - 24 * s}, {load.x + 16 * s, load.y - 16 * s}, 1.2f * k), dark);
     crate(im, load, 20 * s);
     swingMarks(im, load, 20 * s, s);
+  } else if (which == 2) {
+    bottleCrate(im, bed(-76, -40), 20 * s);
+    bottleCrate(im, bed(-34, -40), 20 * s);
+    // A forklift behind the truck lifting the next crate up to the bed's tail.
+    V2 lift = bed(-118, -62);
+    float mast = bed(-144, 0).x;
+    im.fill(box({mast, (lift.y - 30 * s + ground) / 2}, {2.5f * s, (ground - lift.y + 30 * s) / 2}), dark);
+    im.fill(box({lift.x, lift.y + 12 * s}, {26 * s, 2.5f * s}), dark);
+    im.badge(box({mast - 30 * s, ground - 26 * s}, {26 * s, 16 * s}, 4 * s), solid(steel), dark, 2 * s);
+    im.badge(box({mast - 38 * s, ground - 56 * s}, {14 * s, 16 * s}, 3 * s), solid(alpha(hex(0xD0EBFF), 0.9f)), dark, 2 * s);
+    wheel(im, {mast - 46 * s, ground - 8 * s}, 8 * s);
+    wheel(im, {mast - 14 * s, ground - 8 * s}, 8 * s);
+    bottleCrate(im, lift, 20 * s);
+    swingMarks(im, lift, 20 * s, s);
+  } else if (which == 3) {
+    // Sides on the bed, a cow already in and another at the foot of the ramp.
+    im.fill(box(bed(-60, -46), {80 * s, 2 * s}), hex(0x8C6A4A));
+    cow(im, bed(-70, -26), 1.0f * s, false);
+    V2 tail = bed(-140, -26);
+    Sdf ramp = polygon({tail, {tail.x, tail.y + 4 * s}, {tail.x - 34 * s, ground}, {tail.x - 46 * s, ground}});
+    im.badge(ramp, solid(hex(0x8C6A4A)), kInk, 1.5f * s);
+    cow(im, {tail.x - 78 * s, ground}, 1.0f * s, false);
   } else {
     for (int i = 0; i < 3; ++i) timber(im, bed(-66, -35 - 14 * i), 140 * s, 7 * s);
     // A pile by the road and the loader's crane behind the cab, its grapple over the bed.

@@ -243,6 +243,8 @@ int main(int argc, char** argv) {
       {"loading_background", 1920, 1080, pictures::loadingBackground},
       {"loading_cargo", 960, 540, [](Image& im) { pictures::loading(im, 0); }},
       {"loading_timber", 960, 540, [](Image& im) { pictures::loading(im, 1); }},
+      {"loading_bottles", 960, 540, [](Image& im) { pictures::loading(im, 2); }},
+      {"loading_animals", 960, 540, [](Image& im) { pictures::loading(im, 3); }},
   };
   for (int t = 0; t < 3; ++t)
     jobs.push_back({"truck" + std::to_string(t + 1), 600, 400, [t](Image& im) { pictures::truck(im, t); }});

@@ -33,6 +33,8 @@ const std::map<std::string, SpriteStyle>& table() {
       {"loading_cover", picture("loading_background", false, true)},
       {"loading_cargo", picture("loading_cargo")},
       {"loading_timber", picture("loading_timber")},
+      {"loading_bottles", picture("loading_bottles")},
+      {"loading_animals", picture("loading_animals")},
       {"panel_garage", flat({0, 0, 0, 0})},  // the truck stand shows through
       // Mode 2's levels are raised over the loading screen while it runs: its backdrop shows.
       {"panel_levelpanel2", flat({0, 0, 0, 0})},
