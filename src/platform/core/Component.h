@@ -54,7 +54,8 @@ enum HookBits : unsigned {
   kHookFocus = 1u << 9,
   kHookIK = 1u << 10,
   kHookQuit = 1u << 11,
-  kHookAll = 0xFFFu,
+  kHookFixedUpdate = 1u << 12,
+  kHookAll = 0x1FFFu,
 };
 
 class Behaviour : public Component {
@@ -72,6 +73,9 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}
+  // Once per fixed step of the frame (none, one or several), before the physics step, in
+  // the order Updates run; like Update, only after Start and while active and enabled.
+  virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -107,7 +111,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
   bool inStartQueue_ = false;
-  int updateSlot_ = -1;
+  int updateSlot_ = -1, fixedSlot_ = -1;
   std::vector<RoutineState*> routines_;
 };
 
@@ -128,5 +132,6 @@ constexpr unsigned HookMask() {
   if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), void (Behaviour::*)(bool)>) m |= kHookFocus;
   if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Behaviour::*)()>) m |= kHookIK;
   if constexpr (!std::is_same_v<decltype(&T::OnApplicationQuit), void (Behaviour::*)()>) m |= kHookQuit;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kHookFixedUpdate;
   return m;
 }

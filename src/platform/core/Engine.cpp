@@ -77,7 +77,10 @@ void Engine::runFrame(double dt) {
     sendFocus(true);
   }
   // 5. fixed steps
-  for (int steps = clock_.takeFixedSteps(); steps > 0; --steps) runPhase(FramePhase::FixedStep, Clock::kFixedStep);
+  for (int steps = clock_.takeFixedSteps(); steps > 0; --steps) {
+    lifecycle_.runFixedUpdates();
+    runPhase(FramePhase::FixedStep, Clock::kFixedStep);
+  }
   // 6. updates
   lifecycle_.runUpdates();
   // 7. service callbacks (those queued before this step; new ones wait a frame)

@@ -7,8 +7,8 @@
 //   3. sample input (the Input phase)
 //   4. pending Starts (a behaviour activated during a Start starts in the same frame);
 //      in the first frame, the app's first focus right after them
-//   5. fixed steps of 0.02 s scaled time (the FixedStep phase: physics, then trigger
-//      callbacks after each step)
+//   5. fixed steps of 0.02 s scaled time, each: the behaviours' FixedUpdates, then the
+//      FixedStep phase (physics, then trigger callbacks after the step)
 //   6. Updates
 //   7. service callbacks queued with post()
 //   8. routines whose wait is over

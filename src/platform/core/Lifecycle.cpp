@@ -172,28 +172,6 @@ void Lifecycle::runStarts() {
   startQueue_.clear();
 }
 
-void Lifecycle::runUpdates() {
-  const size_t n = updateList_.size();
-  Behaviour* const* list = updateList_.data();
-  for (size_t i = 0; i < n; ++i) {
-    // The list may grow during the loop (reallocating), so index through data() afresh
-    // only when it did; prefetching the next object hides most of the pointer chase.
-    if (list != updateList_.data()) list = updateList_.data();
-    if (i + 4 < n) __builtin_prefetch(list[i + 4]);
-    if (Behaviour* b = list[i]) b->Update();
-  }
-  if (updateListDirty_) {
-    size_t w = 0;
-    for (Behaviour* b : updateList_) {
-      if (!b) continue;
-      b->updateSlot_ = static_cast<int>(w);
-      updateList_[w++] = b;
-    }
-    updateList_.resize(w);
-    updateListDirty_ = false;
-  }
-}
-
 void Lifecycle::runIK() {
   // Behaviours that wake during the pass get theirs from the next frame on.
   const size_t n = ikBehaviours_.size();
@@ -210,14 +188,11 @@ void Lifecycle::runIK() {
                         ikBehaviours_.end());
 }
 
-int Lifecycle::updateListSize() const {
-  return static_cast<int>(std::count_if(updateList_.begin(), updateList_.end(), [](auto* b) { return b; }));
-}
+int Lifecycle::updateListSize() const { return updates_.size(); }
 
 void Lifecycle::addToUpdate(Behaviour& b) {
-  if (!(b.hooks_ & kHookUpdate) || b.updateSlot_ >= 0) return;
-  b.updateSlot_ = static_cast<int>(updateList_.size());
-  updateList_.push_back(&b);
+  if (b.hooks_ & kHookUpdate) updates_.add(b);
+  if (b.hooks_ & kHookFixedUpdate) fixedUpdates_.add(b);
 }
 
 void Lifecycle::removeFromUpdate(Behaviour& b) {
@@ -227,8 +202,46 @@ void Lifecycle::removeFromUpdate(Behaviour& b) {
       if (q == &b) q = nullptr;
     b.inStartQueue_ = false;
   }
-  if (b.updateSlot_ < 0) return;
-  updateList_[b.updateSlot_] = nullptr;
-  b.updateSlot_ = -1;
-  updateListDirty_ = true;
+  updates_.remove(b);
+  fixedUpdates_.remove(b);
+}
+
+// ---------------------------------------------------------------- call lists
+
+void CallList::add(Behaviour& b) {
+  if (b.*slot_ >= 0) return;
+  b.*slot_ = static_cast<int>(list_.size());
+  list_.push_back(&b);
+}
+
+void CallList::remove(Behaviour& b) {
+  if (b.*slot_ < 0) return;
+  list_[b.*slot_] = nullptr;
+  b.*slot_ = -1;
+  dirty_ = true;
+}
+
+void CallList::run() {
+  const size_t n = list_.size();
+  Behaviour* const* list = list_.data();
+  for (size_t i = 0; i < n; ++i) {
+    // The list may grow during the loop (reallocating), so index through data() afresh
+    // only when it did; prefetching the next object hides most of the pointer chase.
+    if (list != list_.data()) list = list_.data();
+    if (i + 4 < n) __builtin_prefetch(list[i + 4]);
+    if (Behaviour* b = list[i]) (b->*call_)();
+  }
+  if (!dirty_) return;
+  size_t w = 0;
+  for (Behaviour* b : list_) {
+    if (!b) continue;
+    b->*slot_ = static_cast<int>(w);
+    list_[w++] = b;
+  }
+  list_.resize(w);
+  dirty_ = false;
+}
+
+int CallList::size() const {
+  return static_cast<int>(std::count_if(list_.begin(), list_.end(), [](auto* b) { return b; }));
 }

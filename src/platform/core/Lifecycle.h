@@ -6,8 +6,9 @@
 // destroy queue.
 //
 //   wake:    Awake once (IK registration with it), then OnEnable; Start is queued for
-//            the next Start phase; after its Start the behaviour joins the Update list.
-//   retire:  routines stop; OnDisable if OnEnable was delivered; the Update list and the
+//            the next Start phase; after its Start the behaviour joins the Update and
+//            FixedUpdate lists (those whose class has the hook).
+//   retire:  routines stop; OnDisable if OnEnable was delivered; the Update lists and the
 //            Start queue forget it. A destroy adds OnDestroy (for awoken behaviours), ends
 //            its delayed calls, and frees it at the end of the frame.
 #include <functional>
@@ -18,6 +19,24 @@
 
 class GameObject;
 class Scheduler;
+
+// Behaviours called once per pass (Update, FixedUpdate) in the order they joined. Each
+// knows its place through a slot field of its own; one that leaves during a pass leaves a
+// gap that the pass skips and closes up after it, one that joins is called from the next.
+class CallList {
+ public:
+  CallList(int Behaviour::*slot, void (Behaviour::*call)()) : slot_(slot), call_(call) {}
+  void add(Behaviour& b);
+  void remove(Behaviour& b);
+  void run();
+  [[nodiscard]] int size() const;
+
+ private:
+  int Behaviour::*slot_;
+  void (Behaviour::*call_)();
+  std::vector<Behaviour*> list_;
+  bool dirty_ = false;
+};
 
 class Lifecycle {
  public:
@@ -42,7 +61,9 @@ class Lifecycle {
 
   // Frame phases.
   void runStarts();
-  void runUpdates();
+  void runUpdates() { updates_.run(); }
+  // One fixed step's FixedUpdates (the engine calls it before each physics step).
+  void runFixedUpdates() { fixedUpdates_.run(); }
   void runIK();
   [[nodiscard]] int updateListSize() const;
 
@@ -60,8 +81,8 @@ class Lifecycle {
 
   Scheduler& scheduler_;
   std::function<void(GameObject&)> removeRoot_;
-  std::vector<Behaviour*> updateList_;
-  bool updateListDirty_ = false;
+  CallList updates_{&Behaviour::updateSlot_, &Behaviour::Update};
+  CallList fixedUpdates_{&Behaviour::fixedSlot_, &Behaviour::FixedUpdate};
   std::vector<Behaviour*> startQueue_;
   std::vector<Ref<Behaviour>> ikBehaviours_;
   std::vector<Object*> destroyQueue_, destroyBatch_;
