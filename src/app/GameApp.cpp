@@ -16,6 +16,7 @@
 #include "platform/serialize/SceneLoader.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/ProcessState.h"
+#include "platform/frontend/FrameLoop.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveSchema.h"
 
@@ -96,6 +97,17 @@ std::string openPlayServices(const std::string& dataDir) {
   localtime_r(&now, &local);
   Device::get().launchLocalTime = static_cast<int64_t>(now) + local.tm_gmtoff;
   return "";
+}
+
+std::string startPlay(FrameLoop& loop, const GameOptions& o, int scene, const std::function<std::string()>& ready) {
+  configureEngine(o);
+  return loop.start(
+      [&] {
+        std::string err = openPlayServices(o.dataDir);
+        if (err.empty() && ready) err = ready();
+        return err;
+      },
+      scene);
 }
 
 int checkScenes(const std::string& baseDir) {

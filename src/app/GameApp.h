@@ -1,7 +1,11 @@
 #pragma once
 // Start-up shared by normal play and the scenario runner: the build's scene list, the
 // scene loader, the data directory and the store.
+#include <cstdint>
+#include <functional>
 #include <string>
+
+class FrameLoop;
 
 struct GameOptions {
   std::string dataDir;   // empty: the default data directory
@@ -24,6 +28,11 @@ void configureEngine(const GameOptions& o);
 // in the data directory, and sets the device clock from the real local time.
 // Returns "" or the error that stops the game.
 std::string openPlayServices(const std::string& dataDir);
+// Play's start-up in every frontend (the window, the page, headless play): the scene list
+// and loader, the store and the services, the frontend's own part (`ready`, run with the
+// store open; "" or its error), then the first scene, through the loop's start (which
+// closes the store again after an error). "" or the error that stops the game.
+std::string startPlay(FrameLoop& loop, const GameOptions& o, int scene, const std::function<std::string()>& ready = {});
 // Loads every scene file without running it; prints each error; returns the failures.
 int checkScenes(const std::string& baseDir);
 }  // namespace GameApp

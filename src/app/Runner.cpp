@@ -16,7 +16,7 @@
 #include "app/GameApp.h"
 #include "app/scenario/Script.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
+#include "platform/frontend/FrameLoop.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace {
@@ -169,22 +169,14 @@ int runScenarioFiles(const std::vector<std::string>& files, const RunnerOptions&
 
 int playHeadless(const RunnerOptions& o) {
   GameOptions g{o.dataDir.empty() ? Store::defaultDataDir() : o.dataDir, o.baseDir, o.seed};
-  GameApp::configureEngine(g);
-  std::string err = GameApp::openPlayServices(g.dataDir);
-  if (!err.empty()) {
+  FrameLoop loop;
+  if (std::string err = GameApp::startPlay(loop, g, 0); !err.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", err.c_str());
     return 1;
   }
-  Engine& e = Engine::get();
-  err = e.loadSceneNow(0);
-  if (!err.empty()) {
-    std::fprintf(stderr, "truckgame: %s\n", err.c_str());
-    Store::close();
-    return 1;
-  }
-  for (int i = 0; i < 60 && !e.quitRequested(); ++i) e.runFrame(1.0 / o.fps);
+  for (int i = 0; i < 60; ++i)
+    if (!loop.frame(1.0 / o.fps, false)) break;
   Debug::LogWarning("Headless play stops after one second; play scenario files to go further");
-  e.shutdown();
-  Store::close();
+  FrameLoop::end();
   return 0;
 }

@@ -26,6 +26,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/frontend/FrameLoop.h"
 #include "platform/render/RenderScale.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/TruckController.h"
@@ -79,7 +80,8 @@ struct Options {
   std::vector<std::string> scenarios;
 };
 
-GameWindow* gWindow = nullptr;  // the open window, for the scenario launch step
+GameWindow* gWindow = nullptr;  // the open window and its frames, for the scenario launch step
+FrameLoop* gLoop = nullptr;
 
 [[noreturn]] void fail(const std::string& msg) {
   std::fprintf(stderr, "truckgame: %s\n", msg.c_str());
@@ -163,38 +165,47 @@ Options parse(int argc, char** argv) {
 
 std::string dataDirOf(const Options& o) { return o.dataDir.empty() ? Store::defaultDataDir() : o.dataDir; }
 
-std::string startGame(const Options& o, SessionRecorder* recorder) {
+std::string startGame(FrameLoop& loop, const Options& o, SessionRecorder* recorder) {
   GameOptions g{dataDirOf(o), GameApp::findBaseDir(), o.seed};
-  GameApp::configureEngine(g);
-  if (std::string err = GameApp::openPlayServices(g.dataDir); !err.empty()) return err;
-  // In the window the consent form asks the player (once per install, then remembered).
-  if (o.mode == Options::Mode::Play) {
-    ads::SimulatedConsent::get().settings().required = true;
-    ads::SimulatedConsent::get().settings().playerAnswers = true;
-  }
-  if (o.mode == Options::Mode::Bench) seedBenchLighting(o.night);
-  if (recorder) recorder->start(o.scene, o.seed);
-  if (o.level >= 0) MenuManager::LEVELSELECTION_NO = o.level;
-  return Engine::get().loadSceneNow(o.scene);
+  return GameApp::startPlay(loop, g, o.scene, [&] {
+    // In the window the consent form asks the player (once per install, then remembered).
+    if (o.mode == Options::Mode::Play) {
+      ads::SimulatedConsent::get().settings().required = true;
+      ads::SimulatedConsent::get().settings().playerAnswers = true;
+    }
+    if (o.mode == Options::Mode::Bench) seedBenchLighting(o.night);
+    if (recorder) recorder->start(o.scene, o.seed);
+    if (o.level >= 0) MenuManager::LEVELSELECTION_NO = o.level;
+    return std::string();
+  });
 }
 
-void addRenderHook(GameWindow& w, bool sound) {
-  Engine::get().addPhaseHook(FramePhase::Render, [&w](double) { w.render(); });
-  if (sound) Engine::get().addPhaseHook(FramePhase::Audio, [&w](double dt) { w.mix(dt); });
+// The window's parts of every frame: it draws, plays the sound when it has any, and feeds
+// the player's held input unless something else drives (the benchmark's autopilot).
+void joinFrames(FrameLoop& loop, GameWindow& w, bool sound, bool input) {
+  if (input) loop.feedInput([&w](double) { w.applyInput(); });
+  loop.draw([&w] { w.render(); });
+  if (sound) loop.mix([&w](double dt) { w.mix(dt); });
 }
 
-// Scenario launches start from a fresh engine: draw every frame they run.
+// Scenario launches start from a fresh engine: draw every frame they run (their input
+// comes from the scenario).
 const ScenarioRegistration regLaunch([] {
-  registerScenarioLifecycle({nullptr, [](const std::string&) { if (gWindow) addRenderHook(*gWindow, false); }, nullptr});
+  registerScenarioLifecycle({nullptr,
+                             [](const std::string&) {
+                               if (!gWindow || !gLoop) return;
+                               gLoop->clearParts();
+                               joinFrames(*gLoop, *gWindow, false, false);
+                             },
+                             nullptr});
 });
 
 // Pumps window events; false when the window was closed.
-bool pump(GameWindow& w, bool feedInput) {
+bool pump(GameWindow& w) {
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e))
     if (!w.handle(e)) open = false;
-  if (feedInput) w.applyInput();
   return open;
 }
 
@@ -236,26 +247,23 @@ int showStartupError(GameWindow& w, const Options& o, const std::string& err) {
   return 1;
 }
 
-// The player's session, recorded throughout (F9 saves it so far; --record writes it at the end).
-int play(GameWindow& w, SessionRecorder& rec, const Options& o) {
-  Engine& e = Engine::get();
+// The player's session, recorded throughout (F9 saves it so far; --record writes it at the
+// end, before the game ends: the recording's last lines read the store).
+int play(GameWindow& w, FrameLoop& loop, SessionRecorder& rec, const Options& o) {
   closeOnStopSignals();
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!e.quitRequested() && !gStopSignal) {
-    if (!pump(w, true)) break;
+  for (bool running = true; running && !gStopSignal && pump(w);) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = (now - last) / freq;
     last = now;
     w.frameTime(dt * 1000);  // the whole last frame: work, swap and any wait for the display
-    if (w.minimised()) {  // in the background: no frames, the real clock runs on (passed on by the recorder)
-      rec.away(dt);
+    bool away = w.minimised();  // in the background: no frames, the real clock runs on
+    running = loop.frame(dt, away);
+    if (away) {
       SDL_Delay(50);
       continue;
     }
-    double step = rec.frameTime(dt);
-    rec.beginFrame(step);
-    e.runFrame(step);
     rec.endFrame();
     w.present();
   }
@@ -270,17 +278,16 @@ int play(GameWindow& w, SessionRecorder& rec, const Options& o) {
       std::printf("recorded the session in %s\n", o.recordFile.c_str());
     }
   }
-  e.shutdown();
-  Store::close();
+  FrameLoop::end();
   return rc;
 }
 
 // Fixed 60 Hz frames so a screenshot after S seconds shows the same thing every time.
-int screenshotLive(GameWindow& w, Options& o) {
-  Engine& e = Engine::get();
+int screenshotLive(GameWindow& w, FrameLoop& loop, Options& o) {
   double after = o.after < 0 ? 1.0 : o.after;
   int frames = std::max(1, static_cast<int>(after * 60 + 0.5));
-  for (int i = 0; i < frames && !e.quitRequested(); ++i) {
+  bool running = true;
+  for (int i = 0; i < frames && running; ++i) {
     double t = i / 60.0;
     for (auto& c : o.clicks)
       if (!c.done && t >= c.at) {
@@ -293,15 +300,14 @@ int screenshotLive(GameWindow& w, Options& o) {
           GameWindow::pushKey(k.scancode, down, k.alt);
           (down ? k.down : k.up) = true;
         }
-    pump(w, true);
-    e.runFrame(1.0 / 60);
+    pump(w);
+    running = loop.frame(1.0 / 60, false);
     w.present();
   }
   std::string err = w.screenshot(o.screenshot);
   std::optional<float> speedKmh;
   if (TruckController* t = VehicleControls::activeTruck()) speedKmh = std::fabs(t->speedKmh());
-  e.shutdown();
-  Store::close();
+  FrameLoop::end();
   if (!err.empty()) {
     std::fprintf(stderr, "truckgame: --screenshot: %s\n", err.c_str());
     return 1;
@@ -336,10 +342,9 @@ int screenshotScenario(GameWindow& w, const Options& o) {
 
 // The benchmark plays from a store of its own unless --data-dir names one: seeding the
 // lighting never touches the player's saved game.
-int bench(GameWindow& w, const Options& o) {
-  int rc = runPlayBench(w, {o.benchFrames, std::max(0, o.level), o.night, o.mirror});
-  Engine::get().shutdown();
-  Store::close();
+int bench(GameWindow& w, FrameLoop& loop, const Options& o) {
+  int rc = runPlayBench(w, loop, {o.benchFrames, std::max(0, o.level), o.night, o.mirror});
+  FrameLoop::end();
   return rc;
 }
 
@@ -378,21 +383,30 @@ int desktopMain(int argc, char** argv) {
   if (o.renderScale > 0) w.setRenderScale(o.renderScale);  // over the saved setting too: applied after it
   int rc = 0;
   if (o.mode == Options::Mode::Screenshot && !o.scenarios.empty()) {
+    FrameLoop shots;  // the scenarios' frames, drawn in the window
+    gLoop = &shots;
     rc = screenshotScenario(w, o);
+    gLoop = nullptr;
   } else {
     std::unique_ptr<SessionRecorder> recorder;
-    if (o.mode == Options::Mode::Play) recorder = std::make_unique<SessionRecorder>(dataDirOf(o));
-    if (std::string err = startGame(o, recorder.get()); !err.empty()) {
-      Store::close();
+    FrameLoop::Options frames;
+    if (o.mode == Options::Mode::Play) {  // frame times and time away in the recording's whole milliseconds
+      recorder = std::make_unique<SessionRecorder>(dataDirOf(o));
+      frames.frameTime = [r = recorder.get()](double measured) { return r->frameTime(measured); };
+      frames.away = [r = recorder.get()](double measured) { r->away(measured); };
+    }
+    FrameLoop loop(std::move(frames));
+    if (std::string err = startGame(loop, o, recorder.get()); !err.empty()) {
       gWindow = nullptr;
       return showStartupError(w, o, err);
     }
-    addRenderHook(w, sound);
+    joinFrames(loop, w, sound, o.mode != Options::Mode::Bench);
+    if (recorder) loop.feedInput([r = recorder.get()](double dt) { r->beginFrame(dt); });  // notes what the window fed
     if (o.mode == Options::Mode::Play) w.applySavedSettings();
     if (o.renderScale > 0) w.setRenderScale(o.renderScale);
-    if (o.mode == Options::Mode::Screenshot) rc = screenshotLive(w, o);
-    else if (o.mode == Options::Mode::Bench) rc = bench(w, o);
-    else rc = play(w, *recorder, o);
+    if (o.mode == Options::Mode::Screenshot) rc = screenshotLive(w, loop, o);
+    else if (o.mode == Options::Mode::Bench) rc = bench(w, loop, o);
+    else rc = play(w, loop, *recorder, o);
   }
   gWindow = nullptr;
   // Scenes go while the engine's own registries still exist (not in static destruction).

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/frontend/FrameLoop.h"
 #include "platform/render/RearView.h"
 #include "platform/route/Autopilot.h"
 #include "platform/route/Guidance.h"
@@ -93,18 +94,18 @@ __attribute__((weak)) AllocCounts allocProbeStop() { return {}; }
 
 void seedBenchLighting(bool night) { PlayerPrefs::SetInt(MenuManager::skyboxPrefKeyMirror, night ? 0 : 1); }
 
-int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
-  Engine& e = Engine::get();
+int runPlayBench(GameWindow& w, FrameLoop& loop, const PlayBenchOptions& o) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto ms = [freq](Uint64 from, Uint64 to) { return (to - from) * 1000.0 / freq; };
+  bool running = true;
   auto frame = [&] {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) w.handle(ev);
-    e.runFrame(1.0 / 60);
+    running = loop.frame(1.0 / 60, false);
   };
   // Until the truck is handed over: the intro skipped, the driver brought to the truck.
   int warm = 0;
-  for (bool driving = false; !driving && !e.quitRequested(); ++warm) {
+  for (bool driving = false; !driving && running; ++warm) {
     if (warm >= kMaxHandOverFrames) {
       std::fprintf(stderr, "truckgame: --bench-frames: level %d did not hand the truck over within %d s of play\n",
                    o.level, kMaxHandOverFrames / 60);
@@ -127,7 +128,7 @@ int runPlayBench(GameWindow& w, const PlayBenchOptions& o) {
   const int settle = o.frames > 2 * kSettleFrames ? kSettleFrames : 0;
   int counted = 0, oursIn = 0;  // frames counted, and those in which our code allocated
   long oursBefore = 0;
-  for (int i = 0; i < o.frames && !e.quitRequested(); ++i) {
+  for (int i = 0; i < o.frames && running; ++i) {
     if (i == settle) allocProbeStart();
     counted += i >= settle;
     bool timed = o.mirror || i % kTimedEvery == kTimedEvery - 1;

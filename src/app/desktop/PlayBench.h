@@ -3,6 +3,7 @@
 // played as a player plays it. The store is seeded for day (or night), the level's intro is
 // skipped, the driver is brought to the truck on levels that start on foot, and once the
 // truck is handed over the autopilot drives the route while N frames are timed.
+class FrameLoop;
 class GameWindow;
 
 struct PlayBenchOptions {
@@ -14,5 +15,6 @@ struct PlayBenchOptions {
 
 // The store key that holds day (1) or night (0) for the gameplay scene; set before it loads.
 void seedBenchLighting(bool night);
-// Runs the benchmark on the loaded gameplay scene and prints its one-line report; the exit code.
-int runPlayBench(GameWindow& window, const PlayBenchOptions& options);
+// Runs the benchmark on the loaded gameplay scene, in frames of the window's loop, and prints
+// its one-line report; the exit code.
+int runPlayBench(GameWindow& window, FrameLoop& loop, const PlayBenchOptions& options);

@@ -119,6 +119,7 @@ void SessionRecorder::start(int scene, uint64_t seed) {
 }
 
 double SessionRecorder::frameTime(double measured) {
+  settleAway();  // before the frame, as the replay's "away" line comes before its frame
   carry_ += std::max(0.0, measured);
   int64_t ms = std::clamp<int64_t>(std::llround(carry_ * 1000), 1, kMaxFrameMs);
   // A frame shorter than a millisecond runs as one, and the next ones give the time back.

@@ -30,8 +30,9 @@ class SessionRecorder {
   // the clock, the ad and consent settings and the store's contents, then "launch".
   void start(int scene, uint64_t seed);
 
-  // The frame loop: the delta time the next frame runs with, then the frame's start (its
-  // drive and walk input are read here) and its end.
+  // The frame loop: the delta time the next frame runs with (time away so far reaches the
+  // engine first), then the frame's start, in its Input phase after the window fed its
+  // input (the drive and walk input are read here), and its end.
   double frameTime(double measured);
   void beginFrame(double dt);
   void endFrame();

@@ -109,13 +109,10 @@ void Session::frame() { frame(1.0 / fps_); }
 
 void Session::frame(double dt) {
   if (!launched_ || ended_) return;
-  Engine& e = Engine::get();
-  e.runFrame(dt);
-  if (e.quitRequested()) {
+  if (!loop_.frame(dt, false)) {
     // A quit request ends the app after this frame: quit hooks run, the store is saved.
     ended_ = true;
-    e.shutdown();
-    Store::close();
+    FrameLoop::end();
     for (auto& l : scenarioLifecycles())
       if (l.shutdown) l.shutdown();
   }
@@ -128,8 +125,7 @@ void Session::frames(int64_t n) {
 void Session::stopApp(bool orderly) {
   if (!ended_) {
     if (orderly) {
-      Engine::get().shutdown();
-      Store::close();
+      FrameLoop::end();
     } else {
       Store::abandon();
     }

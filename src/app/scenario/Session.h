@@ -10,6 +10,7 @@
 #include "app/Runner.h"
 #include "app/ScenarioApi.h"
 #include "app/scenario/Selector.h"
+#include "platform/frontend/FrameLoop.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
 #include "platform/core/Data.h"
@@ -81,6 +82,7 @@ class Session : public ScenarioWorld {
   std::string dataDir_;
   RunnerOptions opts_;
   int fps_;
+  FrameLoop loop_;  // no parts of its own: a scenario's commands feed its input
   bool launched_ = false;  // between launch and quit/kill
   bool ended_ = false;     // the game quit by itself; no frame runs
   bool dirty_ = false;     // a launch happened since the last reset

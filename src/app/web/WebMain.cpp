@@ -32,6 +32,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/frontend/FrameLoop.h"
 #include "platform/input/Input.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Widgets.h"
@@ -65,6 +66,8 @@ EM_JS(void, pageReady, (int ok, const char* message), {
 
 struct Page {
   GameWindow window;
+  // The page's frames: within the page's limits, whatever the browser measured.
+  FrameLoop loop{{FrameLoop::withinPageLimits, {}}};
   std::unique_ptr<WebBench> bench;
   ScaleProbe probe;  // the first render scale, unless the player or the page chose one
   double lastFrame = 0, lastSync = 0;
@@ -112,22 +115,16 @@ void followStorage(Page& p, double now) {
   }
 }
 
+// One requestAnimationFrame of the page (hidden, the browser runs few; the real clock runs on).
 void frame() {
   Page& p = *gPage;
-  Engine& e = Engine::get();
   double now = emscripten_get_now() / 1000.0;
   double dt = now - p.lastFrame;
   p.lastFrame = now;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) p.window.handle(ev);
-  p.window.applyInput();
   bool benching = p.bench && p.bench->running();
-  if (benching) p.bench->drive();
-  if (p.window.minimised()) {  // hidden: the browser runs few frames, the real clock runs on
-    e.advanceRealTimeWithoutFrames(dt);
-  } else {
-    e.runFrame(std::clamp(dt, 1e-4, 1.0));
-  }
+  bool running = p.loop.frame(dt, p.window.minimised());
   if (benching) p.bench->measured(dt * 1000, emscripten_get_now() - now * 1000, p.window);
   if (!p.probe.done())
     if (float scale = p.probe.add(dt * 1000, p.window.drewWorld(), p.window.renderScale())) {
@@ -136,9 +133,8 @@ void frame() {
                  "% of the screen's pixels on each side");
     }
   followStorage(p, now);
-  if (e.quitRequested()) {  // a page cannot close itself: the game ends, its saves stay
-    e.shutdown();
-    Store::close();
+  if (!running) {  // a page cannot close itself: the game ends, its saves stay
+    FrameLoop::end();
     syncSaves();
     emscripten_cancel_main_loop();
     pageEnded();
@@ -161,15 +157,20 @@ std::optional<int> optionValue(const std::string& option, const char* name, int 
 std::string start(Page& p, int width, int height, int scene) {
   GameOptions g{kDataDir, GameApp::findBaseDir(), 12345};
   g.seed = static_cast<uint64_t>(emscripten_get_now() * 1000) ^ 0x9e3779b97f4a7c15ULL;
-  GameApp::configureEngine(g);
   Device::get().appCanClose = false;  // a page is closed by the player: Exit is not offered
-  if (std::string err = GameApp::openPlayServices(g.dataDir); !err.empty()) return err;
-  ads::SimulatedConsent::get().settings().required = true;  // the player answers the consent form
-  ads::SimulatedConsent::get().settings().playerAnswers = true;
-  if (std::string err = p.window.open(width, height, true, false); !err.empty()) return err;
-  Engine::get().addPhaseHook(FramePhase::Render, [&p](double) { p.window.render(); });
-  Engine::get().addPhaseHook(FramePhase::Audio, [&p](double dt) { p.window.mix(dt); });
-  return Engine::get().loadSceneNow(scene);
+  return GameApp::startPlay(p.loop, g, scene, [&] {
+    ads::SimulatedConsent::get().settings().required = true;  // the player answers the consent form
+    ads::SimulatedConsent::get().settings().playerAnswers = true;
+    if (std::string err = p.window.open(width, height, true, false); !err.empty()) return err;
+    // The window's parts of every frame; the benchmark's driver takes over from the player's input.
+    p.loop.feedInput([&p](double) {
+      p.window.applyInput();
+      if (p.bench && p.bench->running()) p.bench->drive();
+    });
+    p.loop.draw([&p] { p.window.render(); });
+    p.loop.mix([&p](double dt) { p.window.mix(dt); });
+    return std::string();
+  });
 }
 
 }  // namespace

@@ -12,18 +12,15 @@ Engine*& engineSlot() {
   return e;
 }
 
-struct StandingSystems {
-  std::vector<void (*)(double)> byPhase[static_cast<int>(FramePhase::Count)];
-};
-StandingSystems& standingSystems() {
-  static StandingSystems s;
-  return s;
+// The systems of every engine, by phase. Never destroyed: a system's static object may go
+// after this table would have.
+HookList<double>& standingSystems(FramePhase phase) {
+  static auto* byPhase = new HookList<double>[static_cast<int>(FramePhase::Count)];
+  return byPhase[static_cast<int>(phase)];
 }
 }  // namespace
 
-FrameSystem::FrameSystem(FramePhase phase, void (*run)(double)) {
-  standingSystems().byPhase[static_cast<int>(phase)].push_back(run);
-}
+FrameSystem::FrameSystem(FramePhase phase, void (*run)(double)) : hook_(standingSystems(phase).add(run)) {}
 
 Engine::Engine() : active_(std::make_unique<Scene>()), persistent_(std::make_unique<Scene>()) {
   persistent_->name = "DontDestroyOnLoad";
@@ -58,8 +55,8 @@ void Engine::reset() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::runPhase(FramePhase phase, double arg) {
-  for (auto* run : standingSystems().byPhase[static_cast<int>(phase)]) run(arg);
-  for (auto& h : hooks_[static_cast<int>(phase)]) h(arg);
+  standingSystems(phase).run(arg);
+  hooks_[static_cast<int>(phase)].run(arg);
 }
 
 void Engine::runFrame(double dt) {
@@ -144,7 +141,7 @@ void Engine::shutdown() {
   forEachBehaviour([&](Behaviour& b) {
     if ((b.hookMask() & kHookQuit) && b.awoken_) b.OnApplicationQuit();
   });
-  for (auto& q : quitHooks_) q();
+  quitHooks_.run();
   shutDown_ = true;
 }
 
@@ -152,7 +149,7 @@ void Engine::shutdown() {
 
 void Engine::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
-void Engine::addPhaseHook(FramePhase phase, PhaseHook hook) { hooks_[static_cast<int>(phase)].push_back(std::move(hook)); }
+Hook Engine::addPhaseHook(FramePhase phase, PhaseHook hook) { return hooks_[static_cast<int>(phase)].add(std::move(hook)); }
 
 void Object::Destroy(Object* obj) {
   if (obj) Engine::get().lifecycle().scheduleDestroy(obj);

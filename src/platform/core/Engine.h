@@ -4,7 +4,8 @@
 // the frame, whose order is written once, in Engine::runFrame (Engine.cpp):
 //   1. advance time
 //   2. perform a scene load requested in the previous frame (and advance async loads)
-//   3. sample input (the Input phase)
+//   3. input (the Input phase): the input system samples the frame's keys and touches,
+//      then the frontend's hooks feed the held driving and walking input
 //   4. pending Starts (a behaviour activated during a Start starts in the same frame);
 //      in the first frame, the app's first focus right after them
 //   5. fixed steps of 0.02 s scaled time, each: the behaviours' FixedUpdates, then the
@@ -28,6 +29,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Hooks.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -37,9 +39,14 @@ enum class FramePhase { Input, FixedStep, Tween, IK, Render, Audio, Count };
 
 // A system that takes part in every frame of every engine at one phase, registered once per
 // process from the system's own file: static const FrameSystem input(FramePhase::Input, fn).
-// It runs before the hooks added to the current engine for that phase.
-struct FrameSystem {
+// It runs before the hooks added to the current engine for that phase, and leaves the frame
+// when the object goes.
+class FrameSystem {
+ public:
   FrameSystem(FramePhase phase, void (*run)(double));
+
+ private:
+  Hook hook_;
 };
 
 class Engine {
@@ -113,9 +120,12 @@ class Engine {
   // --- services and systems ---
   // Queues a callback for the main thread's service-callback step of the next frame.
   void post(std::function<void()> fn);
-  // Hooks called at a phase of every frame. FixedStep hooks get the step length.
+  // A callback at a phase of every frame of this engine, until the returned handle goes (or
+  // the engine: a fresh process state starts with none). Input, Render and Audio hooks get
+  // the frame's real duration, Tween and IK hooks its scaled one, FixedStep hooks the step's
+  // length. Hooks of one phase run in the order they were added.
   using PhaseHook = std::function<void(double)>;
-  void addPhaseHook(FramePhase phase, PhaseHook hook);
+  [[nodiscard]] Hook addPhaseHook(FramePhase phase, PhaseHook hook);
 
   // --- application events ---
   void sendFocus(bool focus);
@@ -124,7 +134,8 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   // Orderly shutdown: OnApplicationQuit on every live behaviour, then the quit hooks.
   void shutdown();
-  void addQuitHook(std::function<void()> fn) { quitHooks_.push_back(std::move(fn)); }
+  bool isShutDown() const { return shutDown_; }
+  [[nodiscard]] Hook addQuitHook(std::function<void()> fn) { return quitHooks_.add(std::move(fn)); }
   // Called once for every component created from a scene file or copied, after its
   // fields are set and before its first hook (the scenario runner's presets use this).
   using CreateHook = std::function<void(Component&)>;
@@ -153,8 +164,8 @@ class Engine {
   std::vector<std::shared_ptr<class AsyncOperation>> asyncOps_;
 
   std::vector<std::function<void()>> posted_, postedSwap_;
-  std::vector<PhaseHook> hooks_[static_cast<int>(FramePhase::Count)];
-  std::vector<std::function<void()>> quitHooks_;
+  HookList<double> hooks_[static_cast<int>(FramePhase::Count)];
+  HookList<> quitHooks_;
   CreateHook createHook_;
   bool quitRequested_ = false;
   bool firstFrameFocusSent_ = false;

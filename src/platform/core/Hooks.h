@@ -1,7 +1,9 @@
 #pragma once
 // Callbacks added to a list and taken off by a handle: a Hook removes its callback when it
 // is destroyed or reset, so whoever keeps the handle (a component, a window) decides how
-// long the callback lives, and a handle that outlives its list does nothing.
+// long the callback lives, and a handle that outlives its list does nothing. The one way
+// anything joins a list of callbacks: the engine's frame phases, the physics steps, the
+// settings' watchers and the ad outcomes all hand out Hooks.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -33,13 +35,26 @@ class Hook {
   std::function<void()> remove_;
 };
 
+// A Hook held by a copyable object (a component copied with its object): the copy starts
+// without the callback, and adds its own when it needs one.
+class MemberHook : public Hook {
+ public:
+  MemberHook() = default;
+  MemberHook(const MemberHook&) : Hook() {}
+  MemberHook& operator=(const MemberHook&) { return *this; }
+  MemberHook& operator=(Hook&& h) noexcept {
+    Hook::operator=(std::move(h));
+    return *this;
+  }
+};
+
 template <class... Args>
 class HookList {
  public:
   // The callback runs on every run() until the returned handle goes.
   [[nodiscard]] Hook add(std::function<void(Args...)> fn) {
     int id = ++state_->lastId;
-    state_->entries.push_back({id, std::move(fn)});
+    state_->entries.push_back({id, std::make_shared<std::function<void(Args...)>>(std::move(fn))});
     return Hook([weak = std::weak_ptr<State>(state_), id] {
       if (auto s = weak.lock()) std::erase_if(s->entries, [id](const Entry& e) { return e.id == id; });
     });
@@ -55,8 +70,8 @@ class HookList {
                                  [](int id, const Entry& e) { return id < e.id; });
       if (it == s->entries.end() || it->id > last) return;
       done = it->id;
-      auto fn = it->fn;  // a copy: the callback may remove itself
-      fn(args...);
+      auto fn = it->fn;  // kept alive: the callback may remove itself (no copy of the callable)
+      (*fn)(args...);
     }
   }
   bool empty() const { return state_->entries.empty(); }
@@ -65,7 +80,7 @@ class HookList {
  private:
   struct Entry {
     int id;
-    std::function<void(Args...)> fn;
+    std::shared_ptr<std::function<void(Args...)>> fn;
   };
   struct State {
     std::vector<Entry> entries;

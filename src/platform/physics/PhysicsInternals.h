@@ -107,18 +107,8 @@ struct PhysicsInternals {
   std::vector<std::unique_ptr<BodyLink>> bodies;
   std::vector<PhysicsSlot> slots;
   std::vector<int> freeSlots;
-  // Step hooks stay in place while they run (one may add or remove hooks): a hook added
-  // during a step runs from the next one, a removed one is skipped and dropped afterwards.
-  struct StepHookEntry {
-    int id;
-    PhysicsWorld::StepHook fn;
-    bool removed = false;
-  };
-  using StepHookList = std::vector<std::unique_ptr<StepHookEntry>>;
-  StepHookList stepHooks, afterStepHooks;
-  int runningHooks = 0;
-  void runHooks(StepHookList& hooks, float dt);
-  int nextHookId = 1;
+  HookList<float> stepHooks, afterStepHooks;
+  Hook fixedStep;  // the engine's FixedStep phase steps this world
   long steps = 0;
   // Set while the world writes poses back, so transforms do not push them back in.
   bool writingBack = false;

@@ -86,7 +86,8 @@ std::shared_ptr<PhysicsWorld> PhysicsWorld::get() {
   std::shared_ptr<PhysicsWorld> w(new PhysicsWorld());
   cur.world = w;
   cur.owner = &engine;
-  engine.addPhaseHook(FramePhase::FixedStep, [w](double dt) { w->step(static_cast<float>(dt)); });
+  // The engine's hook keeps the world: it lives as long as its engine.
+  w->in_->fixedStep = engine.addPhaseHook(FramePhase::FixedStep, [w](double dt) { w->step(static_cast<float>(dt)); });
   return w;
 }
 
@@ -111,42 +112,18 @@ void PhysicsWorld::setGravity(Vector3 g) {
 void PhysicsWorld::step(float dt) {
   for (auto& b : in_->bodies)
     if (b->dirty) in_->rebuildBody(*b);
-  in_->runHooks(in_->stepHooks, dt);
+  in_->stepHooks.run(dt);
   in_->world->stepSimulation(dt, 0, dt);
   ++in_->steps;
   in_->writeBack();
-  in_->runHooks(in_->afterStepHooks, dt);
+  in_->afterStepHooks.run(dt);
   in_->updateTriggers();
-}
-
-void PhysicsInternals::runHooks(StepHookList& hooks, float dt) {
-  ++runningHooks;
-  const size_t n = hooks.size();
-  for (size_t i = 0; i < n; ++i) {
-    StepHookEntry& h = *hooks[i];  // entries do not move when the list grows
-    if (!h.removed) h.fn(dt);
-  }
-  if (--runningHooks > 0) return;
-  for (auto* list : {&stepHooks, &afterStepHooks})
-    list->erase(std::remove_if(list->begin(), list->end(), [](auto& h) { return h->removed; }), list->end());
 }
 
 long PhysicsWorld::stepCount() const { return in_->steps; }
 
-int PhysicsWorld::addStepHook(StepHook hook, Stage stage) {
-  int id = in_->nextHookId++;
-  auto& list = stage == Stage::AfterStep ? in_->afterStepHooks : in_->stepHooks;
-  list.push_back(std::make_unique<PhysicsInternals::StepHookEntry>(PhysicsInternals::StepHookEntry{id, std::move(hook)}));
-  return id;
-}
-
-void PhysicsWorld::removeStepHook(int id) {
-  for (auto* list : {&in_->stepHooks, &in_->afterStepHooks})
-    for (auto& h : *list)
-      if (h->id == id) h->removed = true;
-  if (in_->runningHooks > 0) return;  // dropped once the running hooks are done
-  for (auto* list : {&in_->stepHooks, &in_->afterStepHooks})
-    list->erase(std::remove_if(list->begin(), list->end(), [](auto& h) { return h->removed; }), list->end());
+Hook PhysicsWorld::addStepHook(StepHook hook, Stage stage) {
+  return (stage == Stage::AfterStep ? in_->afterStepHooks : in_->stepHooks).add(std::move(hook));
 }
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const {

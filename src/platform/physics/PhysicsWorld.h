@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Hooks.h"
 #include "platform/core/Math.h"
 
 class Collider;
@@ -45,11 +46,11 @@ class PhysicsWorld {
   void step(float dt);
   long stepCount() const;
 
-  // Called before (or after) each step with its length; returns an id for removeStepHook.
+  // Called before (or after) each step with its length, until the returned handle goes (or
+  // the world). One added during a step runs from the next one; one removed is skipped.
   using StepHook = std::function<void(float dt)>;
   enum class Stage { BeforeStep, AfterStep };
-  int addStepHook(StepHook hook, Stage stage = Stage::BeforeStep);
-  void removeStepHook(int id);
+  [[nodiscard]] Hook addStepHook(StepHook hook, Stage stage = Stage::BeforeStep);
 
   // Closest non-trigger collider hit along a ray, within maxDistance.
   bool raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const;

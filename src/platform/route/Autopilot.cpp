@@ -21,7 +21,7 @@ struct State {
   float cruiseKmh = 0;
   Route::Tracker tracker;
   std::weak_ptr<PhysicsWorld> world;
-  int hook = -1;
+  Hook hook;  // steering in the world's steps
 };
 State& state() {
   static State s;
@@ -99,15 +99,14 @@ void Autopilot::engage(float cruiseKmh) {
   s.engaged = true;
   s.tracker = {};
   auto world = PhysicsWorld::get();
-  if (s.hook >= 0 && s.world.lock() == world) return;
+  if (s.hook && s.world.lock() == world) return;
   s.hook = world->addStepHook(onStep);
   s.world = world;
 }
 
 void Autopilot::disengage() {
   State& s = state();
-  if (auto w = s.world.lock(); w && s.hook >= 0) w->removeStepHook(s.hook);
-  s = State{};
+  s = State{};  // the step hook goes with the old state
   VehicleControls::setInput(0, 0, 0);
 }
 

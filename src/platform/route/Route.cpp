@@ -23,26 +23,16 @@ namespace {
 float flatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
-Route::~Route() { dropHook(); }
-
-void Route::dropHook() {
-  if (hook_ < 0) return;
-  if (auto w = hookWorld_.lock()) w->removeStepHook(hook_);
-  hook_ = -1;
-}
-
 void Route::onWorldActiveChanged(bool active) {
   dirty_ = true;
   if (!active) {
     LiveList<Route>::get().remove(this);
-    dropHook();
+    hook_.reset();
     return;
   }
   LiveList<Route>::get().add(this);
-  if (hook_ >= 0) return;
-  auto world = PhysicsWorld::get();
-  hookWorld_ = world;
-  hook_ = world->addStepHook(
+  if (hook_) return;
+  hook_ = PhysicsWorld::get()->addStepHook(
       [this](float) {
         if (live() != this) return;
         TruckController* t = VehicleControls::activeTruck();

@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Hooks.h"
 #include "platform/core/Math.h"
-
-class PhysicsWorld;
 
 class Route : public Component {
  public:
@@ -72,13 +71,11 @@ class Route : public Component {
   static Route* live();
   void onWorldActiveChanged(bool active) override;
   void onTransformMoved() override { dirty_ = true; }
-  ~Route() override;
 
  private:
   void update() const;  // world points and distances, when dirty
   // The segment holding `along`: i such that cumulative_[i] <= along < cumulative_[i+1].
   size_t segmentAt(float along) const;
-  void dropHook();
 
   mutable std::vector<Vector3> world_;
   mutable std::vector<float> cumulative_;  // metres along to each world point
@@ -86,7 +83,6 @@ class Route : public Component {
   float progress_ = -1;
   Tracker tracker_;
   Place truckPlace_;
-  int hook_ = -1;
-  std::weak_ptr<PhysicsWorld> hookWorld_;  // the world the hook is in
+  MemberHook hook_;  // following the active truck after each physics step, while live
   const void* followed_ = nullptr;  // the truck whose progress this is
 };

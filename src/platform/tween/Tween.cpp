@@ -70,15 +70,16 @@ struct Running {
 struct Tweens {
   std::vector<Running> running;
   Tween::Id nextId = 1;
+  Hook hook;
   // Expires when the engine holding our phase hook is gone (its hooks die with it).
-  std::weak_ptr<int> hook;
+  std::weak_ptr<int> hooked;
 
   void ensureHooked() {
-    if (!hook.expired()) return;
+    if (!hooked.expired()) return;
     running.clear();
     auto token = std::make_shared<int>(0);
-    hook = token;
-    Engine::get().addPhaseHook(FramePhase::Tween, [this, token](double dt) { advance(dt); });
+    hooked = token;
+    hook = Engine::get().addPhaseHook(FramePhase::Tween, [this, token](double dt) { advance(dt); });
   }
 
   void advance(double dt) {

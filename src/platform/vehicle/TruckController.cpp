@@ -27,17 +27,7 @@ TruckController::Live::~Live() = default;
 
 TruckController::TruckController() = default;
 
-TruckController::~TruckController() {
-  dropHooks();
-  SoundSource::remove(live_.sound);
-}
-
-void TruckController::dropHooks() {
-  if (auto* w = PhysicsWorld::current())
-    for (int id : {live_.hook, live_.afterHook})
-      if (id >= 0) w->removeStepHook(id);
-  live_.hook = live_.afterHook = -1;
-}
+TruckController::~TruckController() { SoundSource::remove(live_.sound); }
 
 Rigidbody* TruckController::body() const { return gameObjectPtr() ? GetComponent<Rigidbody>() : nullptr; }
 
@@ -89,7 +79,7 @@ float TruckController::steerLock() const {
 void TruckController::onWorldActiveChanged(bool active) {
   VehicleControls::truckLive(*this, active);
   if (active) {
-    if (live_.hook >= 0) return;
+    if (live_.hook) return;
     if (TruckFigures* s = figures.get(); s && !live_.figuresApplied) {
       applyFigures(*s);
       live_.figuresApplied = true;
@@ -100,7 +90,8 @@ void TruckController::onWorldActiveChanged(bool active) {
     SoundSource::add(live_.sound);
     return;
   }
-  dropHooks();
+  live_.hook.reset();
+  live_.afterHook.reset();
   SoundSource::remove(live_.sound);
   live_.sound.set({});
   live_.vehicle.reset();

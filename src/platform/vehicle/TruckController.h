@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Hooks.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/vehicle/Gearbox.h"
@@ -122,7 +123,6 @@ class TruckController : public Component {
   void afterStep(float dt);
   // What the lamps show (LampSignals on this object), from the input and gear just applied.
   void signalLamps(bool live);
-  void dropHooks();
   void ensureVehicle(Rigidbody& rb);
   void drive(const DriveInput& in, float dt);
   // The live state: not copied with the tuning.
@@ -131,7 +131,7 @@ class TruckController : public Component {
     Live(const Live&);
     Live& operator=(const Live&);
     ~Live();
-    int hook = -1, afterHook = -1;
+    Hook hook, afterHook;  // in the physics world's steps while live
     float steer = 0;
     DriveInput applied;
     Gearbox gearbox;

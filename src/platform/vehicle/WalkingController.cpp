@@ -28,10 +28,6 @@ void forget(WalkingController* w) {
 }
 }  // namespace
 
-WalkingController::~WalkingController() {
-  if (auto* w = PhysicsWorld::current(); w && hook_ >= 0) w->removeStepHook(hook_);
-}
-
 void WalkingController::setInput(Vector2 in) {
   if (!std::isfinite(in.x) || !std::isfinite(in.y)) {
     Debug::LogError("Refused a non-finite walking input");
@@ -53,10 +49,9 @@ void WalkingController::onWorldActiveChanged(bool live) {
   forget(this);
   if (live) {
     state().walkers.emplace_back(this);
-    if (hook_ < 0) hook_ = PhysicsWorld::get()->addStepHook([this](float dt) { preStep(dt); });
+    if (!hook_) hook_ = PhysicsWorld::get()->addStepHook([this](float dt) { preStep(dt); });
   } else {
-    if (auto* w = PhysicsWorld::current(); w && hook_ >= 0) w->removeStepHook(hook_);
-    hook_ = -1;
+    hook_.reset();
   }
 }
 

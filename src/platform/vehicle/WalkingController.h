@@ -3,6 +3,7 @@
 // along the input direction on the ground plane (x = world +x, y = world +z), under
 // gravity, turning to face where it walks. The body never tips over.
 #include "platform/core/Component.h"
+#include "platform/core/Hooks.h"
 #include "platform/core/Math.h"
 
 class Rigidbody;
@@ -12,7 +13,6 @@ class WalkingController : public Component {
   static void Register(TypeBuilder<WalkingController>& t);
   WalkingController() = default;
   WalkingController(const WalkingController& o) : Component(o), speed(o.speed), turnToWalk(o.turnToWalk) {}
-  ~WalkingController() override;
   const char* typeName() const override { return "WalkingController"; }
 
   float speed = 4.0f;      // m/s at full input
@@ -28,5 +28,5 @@ class WalkingController : public Component {
 
  private:
   void preStep(float dt);
-  int hook_ = -1;
+  Hook hook_;  // in the physics world's steps while live
 };

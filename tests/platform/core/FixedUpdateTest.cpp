@@ -36,7 +36,7 @@ class FixedUpdateTest : public ProcessFixture {
   void SetUp() override {
     ProcessFixture::SetUp();
     journal().clear();
-    Engine::get().addPhaseHook(FramePhase::FixedStep, [](double) { journal().push_back("physics"); });
+    stepHook_ = Engine::get().addPhaseHook(FramePhase::FixedStep, [](double) { journal().push_back("physics"); });
   }
   Stepper* stepper(const std::string& name) {
     auto* s = GameObject::Create(name)->AddComponent<Stepper>();
@@ -46,6 +46,7 @@ class FixedUpdateTest : public ProcessFixture {
   static int count(const std::string& entry) {
     return static_cast<int>(std::count(journal().begin(), journal().end(), entry));
   }
+  Hook stepHook_;
 };
 
 TEST_F(FixedUpdateTest, OncePerFixedStepBeforeItsPhysicsAndInUpdateOrder) {
@@ -69,7 +70,7 @@ TEST_F(FixedUpdateTest, StepsPerFrameFollowTheScaledTime) {
     SCOPED_TRACE("dt " + std::to_string(c.dt));
     resetProcessForTest();
     journal().clear();
-    Engine::get().addPhaseHook(FramePhase::FixedStep, [](double) { journal().push_back("physics"); });
+    stepHook_ = Engine::get().addPhaseHook(FramePhase::FixedStep, [](double) { journal().push_back("physics"); });
     auto* only = GameObject::Create("only")->AddComponent<FixedOnly>();
     stepper("s");
     Engine::get().runFrame(c.dt);  // the first frame starts them
