@@ -1,7 +1,8 @@
 #include "app/scenario/Selector.h"
 
 #include <cstdint>
-#include <functional>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "app/scenario/Lexer.h"
 #include "platform/core/Engine.h"
@@ -30,7 +31,8 @@ std::string splitClassMember(const std::string& text, const TypeInfo*& type, std
   return "";
 }
 
-void walk(GameObject& g, const std::function<void(GameObject&)>& fn) {
+template <class Fn>
+void walk(GameObject& g, Fn& fn) {
   if (g.isDestroyed()) return;
   fn(g);
   for (auto& c : g.children()) walk(*c, fn);
@@ -169,12 +171,19 @@ std::string methodArg(const MethodInfo& m, const ScenarioToken* tok, Value& out)
 }
 
 std::vector<Component*> liveInstances(const TypeInfo& type) {
+  // A waitfor asks before every frame, over a world of thousands of components: whether a
+  // class is of the type is asked once per class met, not once per component.
+  std::unordered_map<const std::type_info*, bool> isA;
   std::vector<Component*> out;
-  for (GameObject* root : Engine::get().allRoots())
-    walk(*root, [&](GameObject& g) {
-      for (auto& c : g.components())
-        if (!c->isDestroyed() && type.isA(c.get())) out.push_back(c.get());
-    });
+  auto visit = [&](GameObject& g) {
+    for (auto& c : g.components()) {
+      if (c->isDestroyed()) continue;
+      auto [it, first] = isA.try_emplace(&typeid(*c), false);
+      if (first) it->second = type.isA(c.get());
+      if (it->second) out.push_back(c.get());
+    }
+  };
+  for (GameObject* root : Engine::get().allRoots()) walk(*root, visit);
   return out;
 }
 
