@@ -50,11 +50,18 @@ GameObject* RouteGuide::subject(const ObjectiveStage* stage) {
   return nullptr;
 }
 
+Route::Place RouteGuide::goalPlace(const Route& route, const ObjectiveStage& stage) {
+  return stage.walking ? Route::Place{} : route.locate(stage.target->transform().position());
+}
+
 float RouteGuide::distanceToGo(const Route& route, const ObjectiveStage& stage, GameObject& who) {
+  return distanceToGo(route, stage, who, goalPlace(route, stage));
+}
+
+float RouteGuide::distanceToGo(const Route& route, const ObjectiveStage& stage, GameObject& who, const Route::Place& goal) {
   Vector3 target = stage.target->transform().position();
   Vector3 here = who.transform().position();
   if (stage.walking) return flatDistance(here, target);
-  Route::Place goal = route.locate(target);
   // A target off the road: as the crow flies.
   if (std::fabs(goal.offside) > route.width) return flatDistance(here, target);
   // Along the road from the furthest point reached, plus the way back to that point from
@@ -68,9 +75,13 @@ float RouteGuide::progressOf(const Route& route, Vector3 here) {
 }
 
 Vector3 RouteGuide::aimPoint(const Route& route, const ObjectiveStage& stage, const GameObject& who) {
+  return aimPoint(route, stage, who, goalPlace(route, stage));
+}
+
+Vector3 RouteGuide::aimPoint(const Route& route, const ObjectiveStage& stage, const GameObject& who,
+                             const Route::Place& goal) {
   Vector3 target = stage.target->transform().position();
   if (stage.walking) return target;
-  Route::Place goal = route.locate(target);
   if (std::fabs(goal.offside) > route.width) return target;
   // The road some way ahead of the progress: the arrow turns with the road, not across it.
   float ahead = progressOf(route, who.transform().position()) + kAimAhead;
@@ -168,12 +179,13 @@ void RouteGuide::Update() {
     fadeMarkers();
   }
   if (route && stage && who) {
+    Route::Place goal = goalPlace(*route, *stage);
     if (GameObject* a = arrow.get())
-      a->transform().setLocalEulerAngles({0, 0, -screenBearing(aimPoint(*route, *stage, *who), *who)});
+      a->transform().setLocalEulerAngles({0, 0, -screenBearing(aimPoint(*route, *stage, *who, goal), *who)});
     if (Text* t = objectiveText.get()) {
       char buf[160];
       std::snprintf(buf, sizeof buf, "%s (%d m)", stage->text.c_str(),
-                    Mathf::RoundToInt(distanceToGo(*route, *stage, *who)));
+                    Mathf::RoundToInt(distanceToGo(*route, *stage, *who, goal)));
       t->text = buf;
     }
   } else if (Text* t = objectiveText.get()) {

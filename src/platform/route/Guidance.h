@@ -89,6 +89,11 @@ class RouteGuide : public Behaviour {
 
  private:
   void layOutMap(const Route& route, const GameObject& who, const ObjectiveStage* stage);
+  // Where the stage's target lies along the road (unused for a walked stage): found once per
+  // update for both the arrow and the distance, as it is a search of the whole road.
+  static Route::Place goalPlace(const Route& route, const ObjectiveStage& stage);
+  static float distanceToGo(const Route& route, const ObjectiveStage& stage, GameObject& who, const Route::Place& goal);
+  static Vector3 aimPoint(const Route& route, const ObjectiveStage& stage, const GameObject& who, const Route::Place& goal);
   bool standAside();  // hides or shows the read-outs for the panels and fades; true while a panel or shot is up
   void switchControls(const ObjectiveStage* stage);
   void coverEmptyView();
