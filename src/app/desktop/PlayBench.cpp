@@ -172,8 +172,9 @@ int runPlayBench(GameWindow& w, FrameLoop& loop, const PlayBenchOptions& o) {
               w.drawCalls(), w.interfaceDrawCalls(), w.renderScale(), topSpeed);
   if (allocProbeAvailable() && counted > 0) {
     double n = counted;
-    std::printf("; heap allocations per frame over the last %d frames: our code %.2f (in %d frames), the graphics "
-                "driver %.2f, other libraries %.2f", counted, allocs.ours / n, oursIn, allocs.driver / n, allocs.other / n);
+    std::printf("; heap allocations per frame over the last %d frames: our code %.2f (all of them in %d of the frames), "
+                "the graphics driver %.2f, other libraries %.2f",
+                counted, allocs.ours / n, oursIn, allocs.driver / n, allocs.other / n);
   }
   if (!viewMs.empty())  // each pass timed from an idle pipeline to the end of its drawing
     std::printf("; rear view open in %zu frames: 3D frame p50 %.2f ms, of which the rear view p50 %.2f ms",

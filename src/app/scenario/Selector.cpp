@@ -178,7 +178,8 @@ std::vector<Component*> liveInstances(const TypeInfo& type) {
   auto visit = [&](GameObject& g) {
     for (auto& c : g.components()) {
       if (c->isDestroyed()) continue;
-      auto [it, first] = isA.try_emplace(&typeid(*c), false);
+      const Component& comp = *c;
+      auto [it, first] = isA.try_emplace(&typeid(comp), false);
       if (first) it->second = type.isA(c.get());
       if (it->second) out.push_back(c.get());
     }
