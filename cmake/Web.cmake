@@ -14,8 +14,7 @@ target_link_options(truckgame PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RU
 # system at the paths the desktop reads them from.
 set(TRUCK_SITE "${TRUCK_WEB_OUT}/site")
 set(TRUCK_WEB_SDL "${TRUCK_WEB_DEPS}/lib/libSDL2.a")
-file(GLOB WEB_FRONTEND_SOURCES CONFIGURE_DEPENDS src/app/desktop/*.cpp)
-list(FILTER WEB_FRONTEND_SOURCES EXCLUDE REGEX "/Desktop\\.cpp$")  # the desktop's entry point
+file(GLOB WEB_FRONTEND_SOURCES CONFIGURE_DEPENDS src/app/screen/*.cpp)
 add_library(web_frontend STATIC ${WEB_FRONTEND_SOURCES} ${DESKTOP_PLATFORM_SOURCES})
 target_compile_options(web_frontend PRIVATE ${TRUCK_WARNINGS})
 target_include_directories(web_frontend PUBLIC src)

@@ -21,8 +21,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/desktop/AllocProbe.h"
-#include "app/desktop/Desktop.h"
+#include "app/window/AllocProbe.h"
+#include "app/window/Desktop.h"
 
 extern "C" {
 void* __libc_malloc(size_t);

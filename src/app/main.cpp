@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
       }
     }
     else if (a == "--check-scenes") check = true;
-    else if (a == "--check-layout") {  // overlaps, off-screen widgets, banners, contrast (app/desktop/LayoutCheck.h)
+    else if (a == "--check-layout") {  // overlaps, off-screen widgets, banners, contrast (app/screen/LayoutCheck.h)
       int checkLayoutMain(int argc, char** argv);
       return checkLayoutMain(argc, argv);
     }
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
       return listNotifications(argc, argv);
     }
     else if (a == "--window" || a == "--has-window" || a == "--screenshot" || a == "--bench-frames") {
-      int desktopMain(int argc, char** argv);  // the window takes the whole command line (app/desktop/Desktop.h)
+      int desktopMain(int argc, char** argv);  // the window takes the whole command line (app/window/Desktop.h)
       return desktopMain(argc, argv);
     }
     else if (a == "--help" || a == "-h") { usage(); return 0; }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/desktop/Window.h"
+#include "app/screen/Window.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/VehicleControls.h"
 

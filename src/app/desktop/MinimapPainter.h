@@ -1,8 +1,0 @@
-#pragma once
-// Draws a Minimap's contents (laid out by the game's guidance) inside its widget's box.
-#include "app/desktop/WidgetPainter.h"
-
-struct ImDrawList;
-class Minimap;
-
-void paintMinimap(ImDrawList& dl, const Minimap& map, WidgetPainter::Box box, float scale);

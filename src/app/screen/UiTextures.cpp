@@ -1,0 +1,37 @@
+// The interface's textures on the window's GL context: the pictures, and the new-texture
+// step the font atlas shares.
+#include "app/screen/UiPictures.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <vector>
+
+unsigned newUiTexture(bool mipmaps) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  return tex;
+}
+
+void ensureUiTexture(UiPicture& pic, float shown) {
+  bool halve = uiTextureHalved(shown);
+  if (pic.width <= 0 || (pic.texture && (!pic.textureHalved || halve))) return;
+  if (pic.texture) {
+    GLuint old = pic.texture;
+    glDeleteTextures(1, &old);
+  }
+  int w = pic.width, h = pic.height;
+  std::vector<unsigned char> half = halve ? halvedRgba(pic, w, h) : std::vector<unsigned char>();
+  GLuint tex = newUiTexture(true);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, halve ? half.data() : pic.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  pic.texture = tex;
+  pic.textureHalved = halve;
+}
