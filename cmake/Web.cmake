@@ -9,8 +9,8 @@ target_sources(truckgame PRIVATE src/app/web/NoWindow.cpp src/app/web/Compat.cpp
 target_link_options(truckgame PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
                     -sWASM_ASYNC_COMPILATION=0)  # Node 18+ has a fetch that cannot read files
 
-# The page's game (build-web/site/game.js, .wasm, .data): the desktop frontend on WebGL 2 and
-# Web Audio through SDL2, the scene and asset files and the font preloaded into its file
+# The page's game (build-web/site/game.js, .wasm, .data): src/app/web's entry on the screen
+# the window also uses (src/app/screen), on WebGL 2 and Web Audio through SDL2, the scene and asset files and the font preloaded into its file
 # system at the paths the desktop reads them from.
 set(TRUCK_SITE "${TRUCK_WEB_OUT}/site")
 set(TRUCK_WEB_SDL "${TRUCK_WEB_DEPS}/lib/libSDL2.a")

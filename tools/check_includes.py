@@ -4,8 +4,9 @@
   tools/check_includes.py [SRC_DIR]     check (default: src/ next to tools/)
   tools/check_includes.py --self-test   the checker's own cases on small made-up trees
 
-A unit is a game script's file pair (GameRules.h + GameRules.cpp -> "GameRules") or an
-engine folder ("platform/render"). Unit A includes unit B when any file of A has an
+A unit is a game script's file pair (GameRules.h + GameRules.cpp -> "GameRules"), an
+engine folder ("platform/render") or a frontend's folder ("app/window", "app/screen",
+"app/web"). Unit A includes unit B when any file of A has an
 #include "..." that resolves to a file of B.
 
 Rules:
@@ -26,12 +27,20 @@ import re
 import sys
 import tempfile
 
+FRONTENDS = ("app/window", "app/screen", "app/web")
 NO_CIRCLE = [
     ("GameRules", "AdsManager/AdsManager", "MenuManager"),
     ("platform/vehicle", "platform/route"),
 ]
 NEVER_REACH = [
     ("platform/render", ("platform/vehicle", "platform/store")),
+    # The engine knows no frontend; the frame they share knows none of them either.
+    ("platform/core", ("platform/frontend",)),
+    ("platform/frontend", FRONTENDS),
+    # What the window and the page share (the screen) needs neither of them; the page
+    # builds without the window's own files.
+    ("app/screen", ("app/window", "app/web")),
+    ("app/web", ("app/window",)),
 ]
 # The game rules use the store and the coins; whatever else calls them (ad outcomes: AdOutcomes.cpp).
 ONLY = [
@@ -47,7 +56,7 @@ SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc")
 def unit_of(rel):
     """The unit a file (path relative to src/) belongs to."""
     parts = rel.split("/")
-    if parts[0] == "platform" and len(parts) > 2:
+    if len(parts) > 2 and (parts[0] == "platform" or "/".join(parts[:2]) in FRONTENDS):
         return "/".join(parts[:2])
     return os.path.splitext(rel)[0]
 
@@ -183,6 +192,14 @@ def self_test():
          {"GameRules.h": '#include "platform/core/E.h"', "GameRules.cpp": '#include "CoinsCanvas/CoinsManager.h"',
           "CoinsCanvas/CoinsManager.h": '#include "platform/audio/A.h"', "platform/core/E.h": "",
           "platform/audio/A.h": ""}, set()),
+        ("the shared screen reaches the window's own files",
+         {"app/screen/W.cpp": '#include "app/window/PlayBench.h"', "app/window/PlayBench.h": "",
+          "app/window/Main.cpp": '#include "app/screen/W.h"', "app/screen/W.h": ""},
+         {"app/screen/W.cpp -> app/window"}),
+        ("the shared frame reaches a frontend through a header",
+         {"platform/frontend/F.cpp": '#include "platform/frontend/F.h"', "platform/frontend/F.h": '#include "app/web/P.h"',
+          "app/web/P.h": "", "app/web/Main.cpp": '#include "platform/frontend/F.h"'},
+         {"platform/frontend/F.cpp -> app/web", "platform/frontend/F.h -> app/web"}),
         ("a commented-out or angle include counts for nothing",
          {"platform/render/D.cpp": '// see platform/store/P.h\n#include <platform/store/P.h>',
           "platform/store/P.h": ""}, set()),

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop frontend: plays the game in a window with sound, draws the widgets, the
+// The window frontend: plays the game in a window with sound, draws the widgets, the
 // simulated ads and the on-screen controls, and feeds keyboard, mouse, touch and gamepad
 // input to the same paths the scenario runner uses.
 //   truckgame --window [--size WxH] [--scene N] [--data-dir DIR] [--seed N] [--record FILE.scn]
