@@ -11,6 +11,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +24,7 @@
 #include "app/screen/AdsOverlay.h"
 #include "app/screen/ErrorScreen.h"
 #include "app/screen/SaveNotice.h"
+#include "app/screen/StartupClock.h"
 #include "app/screen/DesktopSettings.h"
 #include "app/screen/ImGuiPointer.h"
 #include "app/screen/InputMap.h"
@@ -363,15 +367,32 @@ GameWindow::~GameWindow() {
   if (m.win) SDL_Quit();
 }
 
+namespace {
+// A software renderer takes and frees buffers of several megabytes for every frame's
+// geometry. By default the C library hands the top of the heap back (and maps big blocks
+// afresh) each time, and the next frame faults every page in again: a third of the main
+// thread's frame went to the kernel. The heap keeps what it had instead.
+void keepHeapBetweenFrames() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+}  // namespace
+
 std::string GameWindow::open(int width, int height, bool withSound, bool keepFrames) {
   Impl& m = *impl_;
   m.keepFrames = keepFrames;
+  keepHeapBetweenFrames();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     return std::string("cannot start the video system: ") + SDL_GetError();
+  startup_clock::mark("SDL");
   if (!visibleDriver()) return "no display to open a window on (DISPLAY or WAYLAND_DISPLAY)";
   m.win = makeWindow(width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, m.ctx);
   if (!m.win) return std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
   SDL_GL_MakeCurrent(m.win, m.ctx);
+  startup_clock::mark("window and OpenGL context");
   // Players get frames paced by the display; screenshots and benchmarks run flat out.
   if (!withSound || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   IMGUI_CHECKVERSION();
@@ -381,12 +402,15 @@ std::string GameWindow::open(int width, int height, bool withSound, bool keepFra
   ImGui_ImplSDL2_InitForOpenGL(m.win, m.ctx);
   ImGui_ImplOpenGL3_Init(kImguiGlsl);
   m.imgui = true;
+  startup_clock::mark("interface set-up");
   if (std::string err = m.renderer.init(); !err.empty()) return err;
+  startup_clock::mark("3D renderer (shaders, meshes)");
   m.widgets.setViewDrawer([&r = m.renderer](const ViewSetup& v, int x, int y, int w, int h) { r.drawView(v, x, y, w, h); });
   m.input.openGamepads();
   if (withSound)
     if (std::string err = m.mixer.open(); !err.empty()) Debug::LogWarning("Desktop: " + err);
   m.followSettings();
+  startup_clock::mark("sound and settings");
   return "";
 }
 
@@ -418,6 +442,7 @@ void GameWindow::render() {
   int w, h;
   if (!m.beginFrame(w, h)) return;
   m.renderer.draw(w, h);
+  startup_clock::mark("first 3D pass");
 
   Uint64 uiStart = SDL_GetPerformanceCounter();
   m.fonts.update(UiCanvas::forWindow(w, h).scale);
@@ -438,6 +463,7 @@ void GameWindow::render() {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   m.uiDrawCalls = 0;
   for (int i = 0; i < ImGui::GetDrawData()->CmdListsCount; ++i) m.uiDrawCalls += ImGui::GetDrawData()->CmdLists[i]->CmdBuffer.Size;
+  startup_clock::mark("first interface pass");
   if (m.timed) {  // the rear views drawn among the widgets are the renderer's share, not the interface's
     glFinish();
     m.uiMs = (SDL_GetPerformanceCounter() - uiStart) * 1000.0 / SDL_GetPerformanceFrequency() - m.renderer.lastViewsMs();

@@ -20,6 +20,7 @@
 #include "app/ScenarioApi.h"
 #include "MenuManager.h"
 #include "app/window/PlayBench.h"
+#include "app/screen/StartupClock.h"
 #include "app/screen/Window.h"
 #include "app/record/SessionRecorder.h"
 #include "app/scenario/Script.h"
@@ -73,6 +74,7 @@ struct Options {
   int level = -1;  // --level: the level the gameplay scene starts (benchmarks, screenshots)
   bool mirror = false;  // --mirror: benchmarks with the rear views open
   bool night = false;   // --night: benchmarks play the level by night (else by day)
+  bool firstFrame = false;  // --first-frame: ends once the first frame is shown, saying when that was
   float renderScale = 0;  // --render-scale: the 3D pass's fixed scale (else the setting's, or automatic)
   uint64_t seed = 12345;
   std::vector<Click> clicks;
@@ -113,6 +115,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--bench-frames") { o.mode = Options::Mode::Bench; o.benchFrames = static_cast<int>(number(value(), "--bench-frames", 1, 1000000)); }
     else if (a == "--mirror") o.mirror = true;
     else if (a == "--night") o.night = true;
+    else if (a == "--first-frame") o.firstFrame = true;
     else if (a == "--render-scale") o.renderScale = static_cast<float>(number(value(), "--render-scale", RenderScale::kMin, RenderScale::kMax));
     else if (a == "--scene") o.scene = static_cast<int>(number(value(), "--scene", 0, 2));
     else if (a == "--data-dir") o.dataDir = value();
@@ -148,6 +151,7 @@ Options parse(int argc, char** argv) {
   if (!o.scenarios.empty() && (!o.clicks.empty() || !o.keys.empty()))
     fail("--click and --key do not go with scenario files (use press and key in the file)");
   if (o.mode != Options::Mode::Play && !o.recordFile.empty()) fail("--record goes with --window only");
+  if (o.mode != Options::Mode::Play && o.firstFrame) fail("--first-frame goes with --window only");
   if (o.mode != Options::Mode::Bench && (o.mirror || o.night)) fail("--mirror and --night go with --bench-frames only");
   if (!o.recordFile.empty()) {  // found out now, not when the session is over
     std::filesystem::path dir = std::filesystem::absolute(o.recordFile).parent_path();
@@ -266,6 +270,11 @@ int play(GameWindow& w, FrameLoop& loop, SessionRecorder& rec, const Options& o)
     }
     rec.endFrame();
     w.present();
+    if (o.firstFrame) {
+      startup_clock::mark("swap");
+      std::printf("%s\n", startup_clock::report().c_str());
+      break;
+    }
   }
   int rc = 0;
   if (!o.recordFile.empty()) {
@@ -355,15 +364,16 @@ bool isDesktopOption(const std::string& a) {
 }
 
 int desktopMain(int argc, char** argv) {
+  startup_clock::mark("program loaded");
   Options o = parse(argc, argv);
-  struct OwnDir {  // the benchmark's own store, removed after it
+  struct OwnDir {  // a benchmark's own store, removed after it
     std::string path;
     ~OwnDir() {
       std::error_code ec;
       if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
   } benchDir;
-  if (o.mode == Options::Mode::Bench && o.dataDir.empty()) {
+  if ((o.mode == Options::Mode::Bench || o.firstFrame) && o.dataDir.empty()) {
     benchDir.path = (std::filesystem::temp_directory_path() / ("truckgame-bench-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(benchDir.path);
     o.dataDir = benchDir.path;
@@ -400,6 +410,7 @@ int desktopMain(int argc, char** argv) {
       gWindow = nullptr;
       return showStartupError(w, o, err);
     }
+    startup_clock::mark("game and first scene loaded");
     joinFrames(loop, w, sound, o.mode != Options::Mode::Bench);
     if (recorder) loop.feedInput([r = recorder.get()](double dt) { r->beginFrame(dt); });  // notes what the window fed
     if (o.mode == Options::Mode::Play) w.applySavedSettings();

@@ -4,6 +4,9 @@
 // input to the same paths the scenario runner uses.
 //   truckgame --window [--size WxH] [--scene N] [--data-dir DIR] [--seed N] [--record FILE.scn]
 //                                                  F9 saves the session so far under DIR/recordings/
+//   truckgame --window --first-frame               ends once the first frame is shown and prints how
+//                                                  long each step there took (StartupClock.h); a fresh
+//                                                  store of its own unless --data-dir
 //   truckgame --has-window                         exit 0 when a window can be opened
 //   truckgame --screenshot FILE [--after S] [--click X,Y@S ...] [--scene N] [scenario.scn]
 //   truckgame --bench-frames N [--level L] [--night] [--mirror]

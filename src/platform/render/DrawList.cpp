@@ -57,12 +57,15 @@ struct Walker {
       if (!col || c->isDestroyed() || (!mr && col->isTrigger)) continue;
       ColliderShape sh = col->shape();
       if (sh.kind == ColliderShape::Kind::HeightField) {
-        DrawItem& it = out.items.emplace_back();
-        it.kind = MeshKind::Data;
-        it.data = &terrainMesh(*sh.terrain);
-        it.world = world;
-        if (mr) paint(it, *mr);
-        else it.color = kPlainColor;
+        for (const auto& tile : terrainTiles(*sh.terrain)) {
+          DrawItem& it = out.items.emplace_back();
+          it.kind = MeshKind::Data;
+          it.data = &tile;
+          it.world = world;
+          if (mr) paint(it, *mr);
+          else it.color = kPlainColor;
+          it.ground = true;
+        }
         continue;
       }
       Vector3 size = sh.halfExtents * 2.0f;

@@ -25,6 +25,7 @@ struct DrawItem {
   Vector2 uvSize{1, 1};   // metres the unit uv square spans on this item
   bool castShadows = true;
   bool translucent = false;
+  bool ground = false;  // land under everything: casts no shadow, drawn after what stands on it
 };
 
 struct ViewSetup {

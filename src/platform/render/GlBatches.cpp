@@ -22,7 +22,8 @@ void GlBatches::add(const DrawItem& it, const GlMesh& mesh, Color color, Color e
         sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
   g.radius = mesh.radius * std::sqrt(std::max({sx, sy, sz}));
   // Ground, roads and terrain only receive shadows: nothing stands below them.
-  if (g.radius > kGroundRadius) g.castShadows = false;
+  g.ground = it.ground ? 2 : g.radius > kGroundRadius ? 1 : 0;
+  if (g.ground) g.castShadows = false;
   std::memcpy(g.data, m, 16 * sizeof(float));
   float tail[10] = {color.r, color.g, color.b, color.a, emissive.r, emissive.g, emissive.b, 1, it.uvSize.x, it.uvSize.y};
   std::memcpy(g.data + 16, tail, sizeof tail);
@@ -59,13 +60,13 @@ void GlBatches::select(PassKind kind, const Frustum& frustum, Vector3 eye) {
   if (kind == PassKind::Translucent) {
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   } else {
-    // Ground slabs and terrain last, smallest first, so that what stands on them hides
-    // their pixels before they are shaded.
+    // Ground slabs last, smallest first, and the land after them nearest first, so that
+    // what stands on them hides their pixels before they are shaded.
     std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
       const GlInstance &x = insts_[a.second], &y = insts_[b.second];
-      bool hx = x.radius > kGroundRadius, hy = y.radius > kGroundRadius;
-      if (hx != hy) return hy;
-      if (hx) return x.radius < y.radius;
+      if (x.ground != y.ground) return x.ground < y.ground;
+      if (x.ground == 1 && x.radius != y.radius) return x.radius < y.radius;
+      if (x.ground == 2) return a.first < b.first;
       if (x.mesh != y.mesh) return x.mesh < y.mesh;
       if (x.material != y.material) return x.material < y.material;
       return a.first < b.first;

@@ -13,6 +13,9 @@ struct GlInstance {
   const GlMesh* mesh = nullptr;
   int material = -1;
   bool translucent = false, castShadows = true;
+  // Drawn after what stands on them, casting no shadow: 0 not ground, 1 a ground slab or
+  // road (anything wider than a house), 2 the land under everything.
+  uint8_t ground = 0;
   Vector3 centre;  // world bounding sphere
   float radius = 0;
   float data[kInstanceFloats];
