@@ -53,8 +53,7 @@ std::string report() {
     out += buf;
     before = m.at;
   }
-  std::snprintf(buf, sizeof buf, "%sfirst frame shown %.0f ms after the process started", out.empty() ? "" : "; ",
-                msSinceProcessStart());
+  std::snprintf(buf, sizeof buf, "%sfirst frame shown %.0f ms after the process started", out.empty() ? "" : "; ", before);
   return out + buf;
 }
 

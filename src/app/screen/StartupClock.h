@@ -10,6 +10,7 @@ double msSinceProcessStart();
 // Notes that `phase` ends now (a literal: kept by address). The first mark of a name counts.
 void mark(const char* phase);
 // "phase 12 ms, phase 30 ms, ...; first frame shown N ms after the process started" from
-// the marks so far, each phase's own share (from the mark before it).
+// the marks so far, each phase's own share (from the mark before it); the last mark is the
+// frame shown.
 std::string report();
 }  // namespace startup_clock

@@ -11,6 +11,7 @@ struct UiPicture {
   std::vector<unsigned char> rgba;  // top row first
   unsigned texture = 0;             // set by the window once uploaded
   bool textureHalved = false;       // uploaded at half the file's size (see ensureUiTexture)
+  bool textureUnmipped = false;     // uploaded while mipmaps were put off (deferUiMipmaps)
   // Mean colour (alpha-weighted, with the mean coverage as alpha) over a part of the
   // picture given in fractions of its size, top-left origin.
   Color mean(float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) const;
@@ -31,6 +32,13 @@ std::vector<unsigned char> halvedRgba(const UiPicture& pic, int& width, int& hei
 // first time it is shown larger, for good (so a picture shown at two sizes is not uploaded
 // again and again). Needs the window's GL context (UiTextures.cpp).
 void ensureUiTexture(UiPicture& pic, float shown);
+// Until the first frame is on the screen, pictures are uploaded without their smaller
+// copies (building those costs a software renderer more than drawing the whole frame):
+// true puts them off, false lets finishUiMipmaps() build them.
+void deferUiMipmaps(bool later);
+// Builds the smaller copies put off so far (nothing while they are still put off; cheap
+// when there are none).
+void finishUiMipmaps();
 // A new texture on the window's GL context, bound: linear filtering (through mipmaps when
 // asked), edges clamped, rows read tightly packed.
 unsigned newUiTexture(bool mipmaps);

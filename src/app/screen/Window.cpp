@@ -106,6 +106,7 @@ struct GameWindow::Impl {
   SDL_Window* win = nullptr;
   SDL_GLContext ctx = nullptr;
   bool imgui = false;
+  bool soundToOpen = false;  // the sound device opens once the first frame is shown
   TouchFingers fingers;  // what each finger on the screen does
   bool tiltSensor = false;  // a real orientation sensor reports the tilt (the browser on a phone)
   UiFonts fonts;
@@ -407,10 +408,10 @@ std::string GameWindow::open(int width, int height, bool withSound, bool keepFra
   startup_clock::mark("3D renderer (shaders, meshes)");
   m.widgets.setViewDrawer([&r = m.renderer](const ViewSetup& v, int x, int y, int w, int h) { r.drawView(v, x, y, w, h); });
   m.input.openGamepads();
-  if (withSound)
-    if (std::string err = m.mixer.open(); !err.empty()) Debug::LogWarning("Desktop: " + err);
+  m.soundToOpen = withSound;
+  deferUiMipmaps(true);
   m.followSettings();
-  startup_clock::mark("sound and settings");
+  startup_clock::mark("settings");
   return "";
 }
 
@@ -445,6 +446,7 @@ void GameWindow::render() {
   startup_clock::mark("first 3D pass");
 
   Uint64 uiStart = SDL_GetPerformanceCounter();
+  finishUiMipmaps();
   m.fonts.update(UiCanvas::forWindow(w, h).scale);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -503,7 +505,18 @@ void GameWindow::tilt(float right) {
 
 bool GameWindow::steersByTilt() const { return impl_->input.steersByTilt(); }
 
-void GameWindow::present() { SDL_GL_SwapWindow(impl_->win); }
+void GameWindow::present() {
+  Impl& m = *impl_;
+  SDL_GL_SwapWindow(m.win);
+  startup_clock::mark("swap");
+  deferUiMipmaps(false);
+  // Opening a sound device can take a tenth of a second (longer where none answers): not
+  // before the first frame is on the screen.
+  if (m.soundToOpen) {
+    m.soundToOpen = false;
+    if (std::string err = m.mixer.open(); !err.empty()) Debug::LogWarning("Desktop: " + err);
+  }
+}
 
 void GameWindow::applySavedSettings() {
   Impl& m = *impl_;

@@ -271,7 +271,6 @@ int play(GameWindow& w, FrameLoop& loop, SessionRecorder& rec, const Options& o)
     rec.endFrame();
     w.present();
     if (o.firstFrame) {
-      startup_clock::mark("swap");
       std::printf("%s\n", startup_clock::report().c_str());
       break;
     }

@@ -288,7 +288,11 @@ void GlRenderer::Impl::drawFrame(int width, int height) {
   m.shadowPass(m.list.view, static_cast<float>(width) / height);
   auto to = static_cast<GLuint>(target);
   int w = width, h = height;
-  m.target.begin(to, width, height, m.scale.value(), m.quality == RenderQuality::High ? 4 : 1, w, h);
+  // Without a camera the frame is the sky alone: straight into the target, nothing to scale
+  // up or smooth (and the first screen shown waits for no upscaling program to be built).
+  bool world = m.list.view.hasCamera;
+  int samples = world && m.quality == RenderQuality::High ? 4 : 1;
+  m.target.begin(to, width, height, world ? m.scale.value() : 1.0f, samples, w, h);
   m.scene(m.list.view, 0, 0, w, h);
   m.target.end(to, width, height, m.quality == RenderQuality::High, m.frame);
 }
