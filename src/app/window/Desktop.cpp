@@ -28,6 +28,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/frontend/FrameLoop.h"
+#include "platform/render/GlProgramCache.h"
 #include "platform/render/RenderScale.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/TruckController.h"
@@ -380,6 +381,8 @@ int desktopMain(int argc, char** argv) {
   if (o.mode == Options::Mode::Probe) return canOpenWindow() ? 0 : 1;
   bool sound = o.mode == Options::Mode::Play;
   if (!sound) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Linked shader programs are kept with the player's data, so later starts skip compiling.
+  setProgramCacheDir(dataDirOf(o) + "/shaders");
   GameWindow w;
   if (std::string err = w.open(o.width, o.height, sound, o.mode == Options::Mode::Screenshot); !err.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", err.c_str());

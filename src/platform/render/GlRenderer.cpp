@@ -253,9 +253,9 @@ RenderQuality GlRenderer::deviceQuality() const { return impl_->deviceQuality; }
 
 std::string GlRenderer::init() {
   Impl& m = *impl_;
-  if (std::string e = buildProgram(m.meshProg, kMeshVertex, kMeshFragment); !e.empty()) return e;
-  if (std::string e = buildProgram(m.shadowProg, kShadowVertex, kShadowFragment); !e.empty()) return e;
-  if (std::string e = buildProgram(m.skyProg, kSkyVertex, kSkyFragment); !e.empty()) return e;
+  if (std::string e = buildProgram(m.meshProg, "mesh", kMeshVertex, kMeshFragment); !e.empty()) return e;
+  if (std::string e = buildProgram(m.shadowProg, "shadow", kShadowVertex, kShadowFragment); !e.empty()) return e;
+  if (std::string e = buildProgram(m.skyProg, "sky", kSkyVertex, kSkyFragment); !e.empty()) return e;
   m.mu.find(m.meshProg);
   // A software rasteriser shades every sample of a multisampled frame: there the default
   // leaves anti-aliasing off, and the 3D pass starts at a low render scale.

@@ -55,7 +55,7 @@ bool drawTargetIsRgba8(GLuint target) {
 }  // namespace
 
 std::string GlSceneTarget::init() {
-  if (std::string e = buildProgram(upscaleProg_, kUpscaleVertex, kUpscaleFragment); !e.empty()) return e;
+  if (std::string e = buildProgram(upscaleProg_, "upscale", kUpscaleVertex, kUpscaleFragment); !e.empty()) return e;
   uTexel_ = glGetUniformLocation(upscaleProg_, "uTexel");
   uSharpen_ = glGetUniformLocation(upscaleProg_, "uSharpen");
   uScene_ = glGetUniformLocation(upscaleProg_, "uScene");

@@ -1,5 +1,7 @@
 #include "platform/render/GlShaders.h"
 
+#include "platform/render/GlProgramCache.h"
+
 std::string glslSource(const char* body) {
 #ifdef __EMSCRIPTEN__
   std::string head = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
@@ -9,9 +11,10 @@ std::string glslSource(const char* body) {
   return head + body;
 }
 
-std::string buildProgram(GLuint& prog, const char* vertexBody, const char* fragmentBody) {
-  auto stage = [](GLenum kind, const char* body, std::string& err) {
-    std::string src = glslSource(body);
+std::string buildProgram(GLuint& prog, const char* name, const char* vertexBody, const char* fragmentBody) {
+  std::string vertex = glslSource(vertexBody), fragment = glslSource(fragmentBody);
+  if (loadKeptProgram(prog, name, vertex, fragment)) return "";
+  auto stage = [](GLenum kind, const std::string& src, std::string& err) {
     const char* text = src.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &text, nullptr);
@@ -26,9 +29,13 @@ std::string buildProgram(GLuint& prog, const char* vertexBody, const char* fragm
     return s;
   };
   std::string err;
-  GLuint v = stage(GL_VERTEX_SHADER, vertexBody, err), f = stage(GL_FRAGMENT_SHADER, fragmentBody, err);
+  GLuint v = stage(GL_VERTEX_SHADER, vertex, err), f = stage(GL_FRAGMENT_SHADER, fragment, err);
   if (!err.empty()) return "shader: " + err;
   prog = glCreateProgram();
+  bool keep = keepsPrograms();
+#ifndef __EMSCRIPTEN__
+  if (keep) glProgramParameteri(prog, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
   glAttachShader(prog, v);
   glAttachShader(prog, f);
   glLinkProgram(prog);
@@ -36,7 +43,9 @@ std::string buildProgram(GLuint& prog, const char* vertexBody, const char* fragm
   glDeleteShader(f);
   GLint ok = 0;
   glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-  return ok ? "" : "shader program does not link";
+  if (!ok) return "shader program does not link";
+  if (keep) keepProgram(prog, name, vertex, fragment);
+  return "";
 }
 
 // Per vertex: position, normal, uv. Per instance: world matrix (4 columns), colour, emission

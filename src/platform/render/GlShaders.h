@@ -9,8 +9,9 @@
 // The version line and precision qualifiers for this build, then `body`.
 std::string glslSource(const char* body);
 
-// Compiles and links a program from two stage bodies; "" or what failed.
-std::string buildProgram(GLuint& prog, const char* vertexBody, const char* fragmentBody);
+// Compiles and links a program from two stage bodies, or takes it linked from the program
+// kept under `name` by an earlier run (GlProgramCache.h); "" or what failed.
+std::string buildProgram(GLuint& prog, const char* name, const char* vertexBody, const char* fragmentBody);
 
 // Lit meshes: instanced world matrices, colours and emission; sun with shadow map,
 // hemisphere sky light, spot lights, texture, fog, gamma.

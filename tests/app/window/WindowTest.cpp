@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -239,10 +240,43 @@ TEST_F(WindowTest, ProbeAndOptions) {
   for (const char* bad : {"--screenshot x.png --click 5", "--screenshot x.png --size 10x10", "--bench-frames 0",
                           "--screenshot x.png --after -1", "--window --frobnicate", "--window --after 3",
                           "--window scenarios/demo.scn", "--window --record /nonexistent/x.scn",
-                          "--screenshot x.png --record x.scn", "--window --mirror"}) {
+                          "--screenshot x.png --record x.scn", "--window --mirror", "--screenshot x.png --first-frame"}) {
     EXPECT_EQ(run(bad, gDisplay), 2) << bad;
     EXPECT_NE(log().find("truckgame: "), std::string::npos) << bad;
   }
+}
+
+// --first-frame says how long each step to the first frame took; the shader programs linked
+// on the way are kept with the data, and a kept file that is damaged or made for another
+// driver or other shaders is ignored and written anew.
+TEST_F(WindowTest, TheFirstFrameIsTimedAndTheLinkedProgramsAreKept) {
+  std::string data = (dir_ / "data").string();
+  ASSERT_EQ(run("--window --first-frame --data-dir " + data, gDisplay), 0) << log();
+  for (const char* phase : {"window and OpenGL context ", "3D renderer (shaders, meshes) ", "first interface pass ",
+                            "swap ", "first frame shown "})
+    EXPECT_NE(log().find(phase), std::string::npos) << phase << " in\n" << log();
+  fs::path mesh = dir_ / "data" / "shaders" / "mesh.glprog";
+  if (!fs::exists(mesh)) GTEST_SKIP() << "this driver hands out no program binaries";
+  auto bytes = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string kept = bytes(mesh);
+  ASSERT_GT(kept.size(), 24u);
+  std::string otherKey = kept;
+  otherKey[9] = static_cast<char>(otherKey[9] ^ 0x5a);  // the key: another driver or other shaders
+  std::string noise(kept.size(), '\x7f');
+  for (const std::string& bad : {kept.substr(0, kept.size() / 2), otherKey, noise, std::string()}) {
+    std::ofstream(mesh, std::ios::binary | std::ios::trunc) << bad;
+    Image img = shot("--scene 2 --level 0 --after 1");
+    ASSERT_FALSE(img.px.empty());
+    EXPECT_EQ(bytes(mesh), kept) << "a damaged program file of " << bad.size() << " bytes is written anew";
+  }
+  // Taken as kept: the level is drawn from it.
+  Image fromKept = shot("--scene 2 --level 0 --after 1");
+  ASSERT_FALSE(fromKept.px.empty());
+  const unsigned char* mid = &fromKept.px[(static_cast<size_t>(fromKept.h) * 3 / 4 * fromKept.w + fromKept.w / 2) * 3];
+  EXPECT_FALSE(mid[0] == mid[1] && mid[1] == mid[2] && mid[0] < 10) << "the road under the truck is drawn";
 }
 
 TEST_F(WindowTest, FocusAndMinimiseDeliverTheApplicationEventsInOrder) {
