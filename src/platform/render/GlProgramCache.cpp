@@ -1,5 +1,15 @@
 #include "platform/render/GlProgramCache.h"
 
+#ifdef __EMSCRIPTEN__
+
+// WebGL hands out no program binaries.
+void setProgramCacheDir(const std::string&) {}
+bool keepsPrograms() { return false; }
+bool loadKeptProgram(GLuint&, const char*, const std::string&, const std::string&) { return false; }
+void keepProgram(GLuint, const char*, const std::string&, const std::string&) {}
+
+#else
+
 #include <cstdint>
 #include <cstring>
 
@@ -46,21 +56,13 @@ constexpr size_t kHead = sizeof kMagic + 8 + 4 + 4;
 void setProgramCacheDir(const std::string& dir) { cacheDir() = dir; }
 
 bool keepsPrograms() {
-#ifdef __EMSCRIPTEN__
-  return false;
-#else
   if (cacheDir().empty()) return false;
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   return glGetError() == GL_NO_ERROR && formats > 0;
-#endif
 }
 
 bool loadKeptProgram(GLuint& prog, const char* name, const std::string& vertex, const std::string& fragment) {
-#ifdef __EMSCRIPTEN__
-  (void)prog, (void)name, (void)vertex, (void)fragment;
-  return false;
-#else
   if (!keepsPrograms()) return false;
   std::string bytes;
   if (!files::readRegular(fileOf(name), kMaxFile, bytes).empty() || bytes.size() < kHead) return false;
@@ -84,13 +86,9 @@ bool loadKeptProgram(GLuint& prog, const char* name, const std::string& vertex, 
   }
   prog = p;
   return true;
-#endif
 }
 
 void keepProgram(GLuint prog, const char* name, const std::string& vertex, const std::string& fragment) {
-#ifdef __EMSCRIPTEN__
-  (void)prog, (void)name, (void)vertex, (void)fragment;
-#else
   if (!keepsPrograms()) return;
   GLint length = 0;
   glGetProgramiv(prog, GL_PROGRAM_BINARY_LENGTH, &length);
@@ -109,5 +107,6 @@ void keepProgram(GLuint prog, const char* name, const std::string& vertex, const
   std::string err = files::privateDir(cacheDir());
   if (err.empty()) err = files::writeWhole(fileOf(name), bytes);
   if (!err.empty()) Debug::LogWarning("Shader program '" + std::string(name) + "' not kept: " + err);
-#endif
 }
+
+#endif
