@@ -52,8 +52,16 @@ ShadowCost shadowCost(RenderQuality q) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint meshProg = 0, shadowProg = 0, skyProg = 0;
-  MeshUniforms mu{};
+  // The lit meshes' program in its variants (kMeshVariants): by day without the spots' code,
+  // and the water's only for water.
+  struct MeshProgram {
+    GLuint prog = 0;
+    MeshUniforms mu{};
+  };
+  MeshProgram meshProgs[kMeshVariants];
+  int meshSet = 0;          // this view's variants: 0 no spots, 2 spots (+1 water)
+  const MeshProgram* bound = nullptr;
+  GLuint shadowProg = 0, skyProg = 0;
   GlMeshes meshes;
   GlBatches batches;
   GlTextures textures;
@@ -103,8 +111,10 @@ struct GlRenderer::Impl {
     return spotCount;
   }
 
-  void lightUniforms(const ViewSetup& v, const Frustum& fr) {
+  // This view's camera and light, into one variant of the mesh program (bound).
+  void lightUniforms(const ViewSetup& v, const Mat4& viewProj, const MeshUniforms& mu) {
     const DrawList& L = list;
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, viewProj.m);
     float day = L.daylight();
     set3(mu.sunDir, L.sunDirection.normalized());
     set3(mu.sun, linear(L.sunColor) * (std::clamp(L.sunIntensity, 0.0f, 2.0f) * 1.8f));
@@ -116,7 +126,7 @@ struct GlRenderer::Impl {
     set3(mu.eye, v.position);
     glUniform1f(mu.fogDensity, day > 0.5f ? 0.0022f : 0.0035f);
     glUniform1f(mu.time, L.time);
-    int n = pickSpots(v, fr);
+    int n = spotCount;
     glUniform1i(mu.spotCount, n);
     for (int i = 0; i < n; ++i) {
       const SpotLight& s = spots[i];
@@ -135,6 +145,12 @@ struct GlRenderer::Impl {
 
   void setMaterial(int material) {
     const MaterialDef* m = MaterialLibrary::get().at(material);
+    const MeshProgram& p = meshProgs[meshSet + (m && m->water ? 1 : 0)];
+    if (bound != &p) {
+      glUseProgram(p.prog);
+      bound = &p;
+    }
+    const MeshUniforms& mu = p.mu;
     GLuint tex = textures.forMaterial(material);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -211,15 +227,18 @@ struct GlRenderer::Impl {
       if (v.mirrored) proj = Mat4::trs({}, {}, {-1, 1, 1}) * proj;
       Mat4 vp = proj * Mat4::view(v.position, v.rotation);
       Frustum fr(vp);
-      glUseProgram(meshProg);
-      glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, vp.m);
-      lightUniforms(v, fr);
+      meshSet = pickSpots(v, fr) > 0 ? 2 : 0;
+      for (int k = meshSet; k < meshSet + 2; ++k) {
+        glUseProgram(meshProgs[k].prog);
+        lightUniforms(v, vp, meshProgs[k].mu);
+      }
+      bound = &meshProgs[meshSet + 1];
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, frame.shadowTexture());
       auto mat = [this](int m) { setMaterial(m); };
       drawCalls += batches.draw(PassKind::Opaque, fr, v.position, mat);
       sky(v, aspect);
-      glUseProgram(meshProg);
+      glUseProgram(bound->prog);
       glDepthFunc(GL_LESS);
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -253,10 +272,14 @@ RenderQuality GlRenderer::deviceQuality() const { return impl_->deviceQuality; }
 
 std::string GlRenderer::init() {
   Impl& m = *impl_;
-  if (std::string e = buildProgram(m.meshProg, "mesh", kMeshVertex, kMeshFragment); !e.empty()) return e;
+  for (int k = 0; k < kMeshVariants; ++k) {
+    auto& p = m.meshProgs[k];
+    std::string fragment = meshFragment(k);
+    if (std::string e = buildProgram(p.prog, kMeshVariantNames[k], kMeshVertex, fragment.c_str()); !e.empty()) return e;
+    p.mu.find(p.prog);
+  }
   if (std::string e = buildProgram(m.shadowProg, "shadow", kShadowVertex, kShadowFragment); !e.empty()) return e;
   if (std::string e = buildProgram(m.skyProg, "sky", kSkyVertex, kSkyFragment); !e.empty()) return e;
-  m.mu.find(m.meshProg);
   // A software rasteriser shades every sample of a multisampled frame: there the default
   // leaves anti-aliasing off, and the 3D pass starts at a low render scale.
   bool software = isSoftwareRasteriser(gpuName());

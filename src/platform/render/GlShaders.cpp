@@ -134,16 +134,19 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec4 base = vColor;
   if (uHasTex > 0.5) base *= texture(uTex, vUv);
+#ifdef WATER
   if (uWater > 0.5) {
     float r = sin(vWorld.x * 0.7 + uTime * 1.3) + sin(vWorld.z * 0.9 - uTime * 1.1);
     n = normalize(n + vec3(0.06 * r, 0.0, 0.05 * cos(vWorld.x * 0.5 + uTime)));
   }
+#endif
   vec3 albedo = toLinear(base.rgb);
   float eyeDist = length(vWorld - uEye);
   vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
   float sunFacing = dot(n, -uSunDir);
   if (sunFacing > 0.0) light += uSun * sunFacing * sunShadow(n, eyeDist);
   vec3 toEye = (uEye - vWorld) / max(eyeDist, 0.001);
+#ifdef SPOTS
   // Spots come nearest the eye first; far from the eye only the two nearest light a pixel.
   int spots = eyeDist > 60.0 ? min(uSpotCount, 2) : uSpotCount;
   for (int i = 0; i < 8; ++i) {
@@ -159,15 +162,27 @@ void main() {
     float retro = uReflective > 0.0 ? uReflective * 10.0 * pow(max(dot(l, toEye), 0.0), 12.0) * step(0.0, dot(n, l)) : 0.0;
     light += uSpotColor[i] * cone * fall * (max(dot(n, l), 0.0) + retro);
   }
+#endif
   vec3 c = albedo * light + toLinear(vEmissive);
+#ifdef WATER
   if (uWater > 0.5) {
     float fres = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
     c = mix(c, uSkyLight * 0.9, fres * 0.6);
   }
+#endif
   if (uFogDensity > 0.0) c = mix(c, uFog, clamp(1.0 - exp(-eyeDist * uFogDensity), 0.0, 1.0));
   frag = vec4(sqrt(max(c, vec3(0.0))), base.a);
 }
 )";
+
+const char* const kMeshVariantNames[kMeshVariants] = {"mesh", "mesh-water", "mesh-spots", "mesh-spots-water"};
+
+std::string meshFragment(int variant) {
+  std::string defines;
+  if (variant & 1) defines += "#define WATER 1\n";
+  if (variant & 2) defines += "#define SPOTS 1\n";
+  return defines + kMeshFragment;
+}
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;

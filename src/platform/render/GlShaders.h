@@ -17,6 +17,12 @@ std::string buildProgram(GLuint& prog, const char* name, const char* vertexBody,
 // hemisphere sky light, spot lights, texture, fog, gamma.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// A software renderer runs both sides of a branch for its pixels together, so what a mesh
+// does not need is left out of its program: the spots' light (none by day) and the water's
+// waves and sheen (water only). Variant k: +1 water, +2 spots.
+constexpr int kMeshVariants = 4;
+extern const char* const kMeshVariantNames[kMeshVariants];
+std::string meshFragment(int variant);
 // Depth only, from the sun.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
