@@ -123,9 +123,8 @@ float sunShadow(vec3 n, float dist) {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - abs(dot(n, uSunDir))));
-  // Two filtered taps half a texel apart: each compares four texels, so edges blend softly.
-  vec2 o = vec2(0.5, -0.5) * uShadowTexel;
-  float s = 0.5 * (texture(uShadowMap, vec3(p.xy + o, p.z - bias)) + texture(uShadowMap, vec3(p.xy - o, p.z - bias)));
+  // One filtered tap: it compares four texels and blends them, so edges soften over a texel.
+  float s = texture(uShadowMap, vec3(p.xy, p.z - bias));
   return mix(s, 1.0, smoothstep(uShadowReach * 0.8, uShadowReach, dist));
 }
 
