@@ -34,7 +34,7 @@ std::vector<unsigned char> halvedRgba(const UiPicture& pic, int& width, int& hei
 void ensureUiTexture(UiPicture& pic, float shown);
 // Until the first frame is on the screen, pictures are uploaded without their smaller
 // copies (building those costs a software renderer more than drawing the whole frame):
-// true puts them off, false lets finishUiMipmaps() build them.
+// true puts them off, false lets finishUiMipmaps() build them (the window: from its second frame).
 void deferUiMipmaps(bool later);
 // Builds the smaller copies put off so far (nothing while they are still put off; cheap
 // when there are none).

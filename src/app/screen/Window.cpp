@@ -106,7 +106,17 @@ struct GameWindow::Impl {
   SDL_Window* win = nullptr;
   SDL_GLContext ctx = nullptr;
   bool imgui = false;
-  bool soundToOpen = false;  // the sound device opens once the first frame is shown
+  // What the first frame shown does not need waits for the next frame: the sound device
+  // (opening one can take a tenth of a second, longer where none answers) and the
+  // interface pictures' mipmaps.
+  bool soundToOpen = false;
+  int framesDrawn = 0;
+  void afterFirstFrame() {
+    deferUiMipmaps(false);
+    if (soundToOpen)
+      if (std::string err = mixer.open(); !err.empty()) Debug::LogWarning("Desktop: " + err);
+    soundToOpen = false;
+  }
   TouchFingers fingers;  // what each finger on the screen does
   bool tiltSensor = false;  // a real orientation sensor reports the tilt (the browser on a phone)
   UiFonts fonts;
@@ -442,6 +452,7 @@ void GameWindow::render() {
   Impl& m = *impl_;
   int w, h;
   if (!m.beginFrame(w, h)) return;
+  if (m.framesDrawn++ == 1) m.afterFirstFrame();  // the first is on the screen by now
   m.renderer.draw(w, h);
   startup_clock::mark("first 3D pass");
 
@@ -506,16 +517,8 @@ void GameWindow::tilt(float right) {
 bool GameWindow::steersByTilt() const { return impl_->input.steersByTilt(); }
 
 void GameWindow::present() {
-  Impl& m = *impl_;
-  SDL_GL_SwapWindow(m.win);
+  SDL_GL_SwapWindow(impl_->win);
   startup_clock::mark("swap");
-  deferUiMipmaps(false);
-  // Opening a sound device can take a tenth of a second (longer where none answers): not
-  // before the first frame is on the screen.
-  if (m.soundToOpen) {
-    m.soundToOpen = false;
-    if (std::string err = m.mixer.open(); !err.empty()) Debug::LogWarning("Desktop: " + err);
-  }
 }
 
 void GameWindow::applySavedSettings() {
